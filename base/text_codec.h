@@ -1,0 +1,31 @@
+#pragma once
+// Text held in memory is UTF-8; text on disk and on the wire is code page 936.
+// Decoding reads GB18030 (a superset that reads every GBK sequence the same);
+// encoding writes GBK and falls back to GB18030's four-byte form for characters
+// that GBK lacks, so no character is lost.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// Decodes code page 936 bytes to UTF-8. Never fails: every invalid byte becomes U+FFFD.
+std::string DecodeCp936(std::string_view bytes);
+
+// Encodes UTF-8 text to code page 936. Invalid UTF-8 bytes are encoded as U+FFFD.
+std::string EncodeCp936(std::string_view utf8);
+
+// Number of code page 936 bytes that EncodeCp936(utf8) gives.
+std::size_t Cp936Length(std::string_view utf8);
+
+// The longest prefix of utf8 whose code page 936 form fits in maxBytes bytes; a
+// character is never split.
+std::string CutToCp936Bytes(std::string_view utf8, std::size_t maxBytes);
+
+// UTF-16LE <-> UTF-8, for profile files that start with the FF FE byte order mark
+// (the mark itself is neither produced nor expected here).
+std::string DecodeUtf16Le(std::string_view bytes);
+std::string EncodeUtf16Le(std::string_view utf8);
+
+}  // namespace base
