@@ -1,0 +1,51 @@
+#pragma once
+// The "*.data" files of the data folder (settings, categories, items) and their
+// replacement as a whole.
+//
+// A save replaces the complete set of "*.data" files in one transaction, so that whatever
+// moment the process or the machine dies at, the folder holds either the complete old set
+// or the complete new set:
+// 1. Stage: the new files are written into the staging folder ".store-save" inside the data
+//    folder and flushed to the disk, then the staging folder itself.
+// 2. Commit: the list of the new file names is written to "commit.tmp" in the staging
+//    folder, flushed and renamed to "commit"; once the staging folder and the data folder
+//    are flushed, the new set is the one that counts.
+// 3. Apply: every "*.data" of the data folder that the new set lacks is deleted and each
+//    staged file is renamed over its old namesake; the data folder is flushed, then the
+//    marker and the staging folder are removed.
+// RecoverDataFolder, run before anything under the data folder is read, repeats step 3
+// when a commit marker is there and otherwise throws a staging folder away. Each step of
+// 3 can be repeated any number of times with the same result, so a death during recovery
+// is recovered too. A failure before the commit (a full disk, say) leaves the old set as
+// it was. Files that do not match "*.data" and subfolders are never touched.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// One file of the data folder: its name there and its whole content.
+struct DataFile {
+    std::string Name;
+    std::string Bytes;
+};
+
+// The full paths of the entries of folder that match pattern ("*" any run of characters,
+// "?" one, ASCII letters in either case) and are not folders, hidden ones included, sorted
+// by name. A separator is added to folder when it lacks one. Subfolders are not searched.
+// afterEachEntry, when given, runs after each matching entry (the UI handles window events
+// there). A folder that cannot be read gives no entries.
+std::vector<std::string> FindFiles(const std::string& folder, const std::string& pattern,
+                                   const std::function<void()>& afterEachEntry = {});
+
+// Deletes every "*.data" file directly in dataFolder.
+void DeleteDataFiles(const std::string& dataFolder);
+
+// Replaces the "*.data" files of dataFolder by files (names ending in ".data", without
+// separators) as one transaction. True when the new set is in place. False when the new set
+// could not be written (the old set is then untouched) or, after the commit, could not be
+// put in place (the next RecoverDataFolder finishes it then).
+bool ReplaceDataFiles(const std::string& dataFolder, const std::vector<DataFile>& files);
+
+// Finishes a committed replacement or throws an unfinished one away. False when a committed
+// replacement could not be finished.
+bool RecoverDataFolder(const std::string& dataFolder);

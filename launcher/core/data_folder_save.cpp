@@ -1,0 +1,145 @@
+// The transaction that replaces the "*.data" files of the data folder; the steps are
+// described in data_folder.h.
+
+#include "launcher/core/data_folder.h"
+
+#include "platform/files.h"
+
+#include <optional>
+#include <set>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kStagingFolderName = ".store-save";
+constexpr const char* kMarkerName = "commit";
+constexpr const char* kMarkerTempName = "commit.tmp";
+// The last line of a complete marker.
+constexpr std::string_view kMarkerEnd = "end";
+
+std::string withSeparator(const std::string& folder) {
+    return folder.empty() || folder.back() == '/' ? folder : folder + '/';
+}
+
+std::string stagingFolderOf(const std::string& dataFolder) {
+    return withSeparator(dataFolder) + kStagingFolderName + '/';
+}
+
+bool isDataFileName(std::string_view name) {
+    constexpr std::string_view extension = ".data";
+    return name.size() > extension.size() && name.ends_with(extension) &&
+           name.find_first_of(std::string_view("/\n\r\0", 4)) == std::string_view::npos;
+}
+
+bool isValidSet(const std::vector<DataFile>& files) {
+    std::set<std::string_view> names;
+    for (const DataFile& file : files) {
+        if (!isDataFileName(file.Name) || !names.insert(file.Name).second)
+            return false;
+    }
+    return true;
+}
+
+std::string markerText(const std::vector<DataFile>& files) {
+    std::string text;
+    for (const DataFile& file : files)
+        text += file.Name + '\n';
+    text += kMarkerEnd;
+    text += '\n';
+    return text;
+}
+
+// The names of the committed set, or nothing when there is no complete marker.
+std::optional<std::vector<std::string>> readMarker(const std::string& stagingFolder) {
+    const auto text = platform::ReadWholeFile(stagingFolder + kMarkerName);
+    const std::string endLine = std::string(kMarkerEnd) + '\n';
+    if (!text || !text->ends_with(endLine))
+        return std::nullopt;
+    std::string_view lines(*text);
+    lines.remove_suffix(endLine.size());
+    std::vector<std::string> names;
+    while (!lines.empty()) {
+        const std::size_t end = lines.find('\n');
+        if (end == std::string_view::npos || !isDataFileName(lines.substr(0, end)))
+            return std::nullopt;
+        names.emplace_back(lines.substr(0, end));
+        lines.remove_prefix(end + 1);
+    }
+    return names;
+}
+
+// Deletes the staging folder, the marker first, so that a death half-way through leaves
+// nothing that counts as committed.
+void discardStaging(const std::string& dataFolder, const std::string& stagingFolder) {
+    platform::RemoveFile(stagingFolder + kMarkerName);
+    if (const auto entries = platform::ListFolder(stagingFolder)) {
+        for (const platform::FolderEntry& entry : *entries)
+            platform::RemoveFile(stagingFolder + entry.name);
+    }
+    platform::RemoveEmptyFolder(stagingFolder);
+    platform::SyncFolder(dataFolder);
+}
+
+bool stageFiles(const std::string& stagingFolder, const std::vector<DataFile>& files) {
+    for (const DataFile& file : files) {
+        if (!platform::WriteFileSynced(stagingFolder + file.Name, file.Bytes))
+            return false;
+    }
+    return platform::SyncFolder(stagingFolder);
+}
+
+bool commit(const std::string& dataFolder, const std::string& stagingFolder,
+            const std::vector<DataFile>& files) {
+    const std::string temp = stagingFolder + kMarkerTempName;
+    return platform::WriteFileSynced(temp, markerText(files)) &&
+           platform::RenameFile(temp, stagingFolder + kMarkerName) &&
+           platform::SyncFolder(stagingFolder) && platform::SyncFolder(dataFolder);
+}
+
+// Puts a committed set in place; safe to repeat after a death at any point.
+bool applyCommitted(const std::string& dataFolder, const std::string& stagingFolder,
+                    const std::vector<std::string>& names) {
+    const std::string folder = withSeparator(dataFolder);
+    const std::set<std::string> wanted(names.begin(), names.end());
+    bool done = true;
+    for (const std::string& path : FindFiles(folder, "*.data")) {
+        if (!wanted.contains(path.substr(folder.size())))
+            done = platform::RemoveFile(path) && done;
+    }
+    for (const std::string& name : names) {
+        if (platform::FileExists(stagingFolder + name))
+            done = platform::RenameFile(stagingFolder + name, folder + name) && done;
+    }
+    if (!done || !platform::SyncFolder(folder))
+        return false;
+    discardStaging(folder, stagingFolder);
+    return true;
+}
+
+}  // namespace
+
+bool ReplaceDataFiles(const std::string& dataFolder, const std::vector<DataFile>& files) {
+    if (!isValidSet(files) || !RecoverDataFolder(dataFolder))
+        return false;
+    const std::string stagingFolder = stagingFolderOf(dataFolder);
+    if (!platform::MakeFolder(stagingFolder))
+        return false;
+    if (!stageFiles(stagingFolder, files) || !commit(dataFolder, stagingFolder, files)) {
+        discardStaging(dataFolder, stagingFolder);
+        return false;
+    }
+    std::vector<std::string> names;
+    for (const DataFile& file : files)
+        names.push_back(file.Name);
+    return applyCommitted(dataFolder, stagingFolder, names);
+}
+
+bool RecoverDataFolder(const std::string& dataFolder) {
+    const std::string stagingFolder = stagingFolderOf(dataFolder);
+    if (!platform::ListFolder(stagingFolder))
+        return true;
+    if (const auto names = readMarker(stagingFolder))
+        return applyCommitted(dataFolder, stagingFolder, *names);
+    discardStaging(dataFolder, stagingFolder);
+    return true;
+}

@@ -1,0 +1,240 @@
+#include "launcher/core/main_window.h"
+
+#include "base/profile.h"
+#include "launcher/core/app_state.h"
+#include "launcher/core/load_store.h"
+#include "launcher/core/save_all.h"
+#include "launcher/core/settings.h"
+#include "launcher/shell/hotkey.h"
+#include "launcher/shell/tray_icon.h"
+#include "launcher/ui/roller_menu.h"
+#include "launcher/ui/services.h"
+#include "platform/message_box.h"
+#include "platform/single_instance.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProcess>
+#include <QScreen>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The lock name that keeps one launcher per user.
+constexpr const char* kWindowClassName = "Pondrel_Zentra";
+
+constexpr int kDesignedWidth = 600;
+constexpr int kDesignedHeight = 340;
+constexpr int kMinimumWidth = 480;
+constexpr int kMinimumHeight = 272;
+constexpr int kPanelPeriodMs = 60000;
+
+QColor fromColorRef(std::int32_t colorRef) {
+    const auto value = static_cast<std::uint32_t>(colorRef);
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+QFont listFont(const std::string& name, bool bold) {
+    QFont font(QString::fromStdString(name), 9);
+    font.setBold(bold);
+    return font;
+}
+
+}  // namespace
+
+QString HelpText() {
+    return QStringLiteral(
+        "描述：\r\n桌面凌乱已成往事，现在你只需要拖放需要使用的文件到本工具内就能生成类似与快捷方式的项目。"
+        "当你需要操作某个文件的时候便能通过本工具快启动。\r\n此外你还能定义一些小工具，为启动项目添加简单的脚本。"
+        "\r\n[支持WINDOWS任何文件，本程序只会在启动时读取数据库，从而确保效率。]\r\n\r\n\r\n\r\n"
+        "入门：你首先需要新建一个分类（步骤：在分类菜单内单击鼠标右键，弹出菜单选择 新建分类，"
+        "填上合适的名称点击确定即可），然后单击这个菜单，右面便会出现一个方框，"
+        "现在可以把需要使用的文件拖放到程序内部便能生成启动项目了（多个文件拖放时不会弹出设置，"
+        "工具会更具文件特征来默认设定，生成后你可以右击项目来进行修饰）。\r\n\r\n\r\n\r\n"
+        "其他：\r\n软件为开发阶段，如果你发现BUG或有建议请发送Email到 olvadi-support@example.com "
+        "。\r\n"
+        "感谢你使用本软件！！");
+}
+
+void CheckLauncherInstance() {
+    if (platform::AcquireInstanceLock(kWindowClassName))
+        return;
+    platform::ShowMessageBox("程序已在运行！", platform::kMbIconError, "提示：");
+    std::_Exit(0);  // at once: no handler of this process runs, nothing is saved
+}
+
+MainWindow::MainWindow() {
+    createControls();
+    onCreated();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createControls() {
+    setObjectName(kWindowClassName);
+    resize(kDesignedWidth, kDesignedHeight);
+
+    rollerMenu_ = new RollerMenu(this);
+    rollerMenu_->setObjectName("卷帘式菜单_Main");
+    rollerMenu_->setGeometry(3, 3, 100, 295);
+    rollerMenu_->insertGroup(0, "程序菜单");
+
+    itemListTemplate_ = new QTreeWidget(this);
+    itemListTemplate_->setObjectName("超级列表框_启动项目");
+    ui::ConfigureListView(itemListTemplate_);
+    itemListTemplate_->setGeometry(105, 3, 475, 295);
+    itemListTemplate_->hide();
+
+    infoBox_ = new QTextEdit(this);
+    infoBox_->setObjectName("超级编辑框_提示框");
+    infoBox_->setReadOnly(true);
+    infoBox_->setGeometry(244, 118, 100, 100);
+
+    categoryList_ = new QTreeWidget(this);
+    categoryList_->setObjectName("超级列表框_分类");
+    ui::ConfigureListView(categoryList_);
+    categoryList_->setGeometry(110, 12, 100, 272);
+
+    dropTarget_ = new ui::DropTarget(this);
+    dropTarget_->setObjectName("拖放对象_创建项目");
+
+    panelTimer_ = new QTimer(this);
+    panelTimer_->setObjectName("时钟_访问AD");
+
+    hotkeyLabel_ = new QLabel("热键标签", this);
+    hotkeyLabel_->setObjectName("标签_热键标签");
+    hotkeyLabel_->setGeometry(220, 78, 160, 32);
+    hotkeyLabel_->hide();
+
+    // The browser view is made when the first page arrives; until then the panel is an
+    // empty, see-through place holder that lets clicks pass.
+    webPanel_ = new QWidget(this);
+    webPanel_->setObjectName("超文本浏览框_AD");
+    webPanel_->setGeometry(168, 16, 400, 200);
+    webPanel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+// The created handler: its steps run in this order.
+void MainWindow::onCreated() {
+    CheckLauncherInstance();
+    ui::SetTimerPeriod(panelTimer_, kPanelPeriodMs);
+    // Qt draws every control with the desktop's style: there is no separate switch.
+    setWindowTitle(kMainWindowCaption);
+    dropTarget_->Register(this);
+    rollerMenu_->insertGroup(0, "分类菜单", categoryList_);
+    rollerMenu_->openGroup(1);  // the program group is the open one at start-up
+    infoBox_->setGeometry(itemListTemplate_->geometry());
+    infoBox_->setPlainText(HelpText());
+    FillAppStatePaths(this);
+    ReadSettings();
+    const Settings& values = settings();
+    if (values.Key > 0)
+        RegisterLauncherHotkey(HotkeyModifiers(values.Ctrl, values.Shift, values.Alt), values.Key);
+    if (values.Diaphaneity)
+        ui::MakeTranslucent(this);
+    applyStartupLayout();
+    ApplyListFonts();
+    trayIcon_ = new TrayIcon(this);
+}
+
+void MainWindow::applyStartupLayout() {
+    const base::ProfileDocument file = base::ProfileDocument::Load(appState().SettingsPath);
+    const int width = ReadNumberKey(file, "Width");
+    const int height = ReadNumberKey(file, "Height");
+    infoBox_->resize(infoBox_->width() + (width - this->width()),
+                     infoBox_->height() + (height - this->height()));
+    rollerMenu_->resize(rollerMenu_->width(), infoBox_->height());
+    settings().WidthMargin = this->width() - itemListTemplate_->width();
+    settings().HeightMargin = this->height() - itemListTemplate_->height();
+    resize(width, height);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void MainWindow::ApplyListFonts() {
+    const Settings& values = settings();
+    categoryList_->setFont(listFont(values.ClassFont, values.ClassFontBold));
+    QPalette palette = categoryList_->palette();
+    palette.setColor(QPalette::Text, fromColorRef(values.ClassFontColor));
+    categoryList_->setPalette(palette);
+    itemListTemplate_->setFont(listFont(values.ItemFont, values.ItemFontBold));
+}
+
+// The size-changed handler.
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (width() < kMinimumWidth || height() < kMinimumHeight) {
+        resize(std::max(width(), kMinimumWidth), std::max(height(), kMinimumHeight));
+        return;  // the new size runs this handler again
+    }
+    const Settings& values = settings();
+    infoBox_->resize(width() - values.WidthMargin, height() - values.HeightMargin);
+    rollerMenu_->resize(rollerMenu_->width(), infoBox_->height());
+    for (int row = 0; row < categoryList_->topLevelItemCount(); ++row) {
+        const int slot = categoryList_->topLevelItem(row)->data(0, Qt::UserRole).toInt();
+        if (slot > 0 && slot < static_cast<int>(itemViews_.size()) && itemViews_[slot])
+            itemViews_[slot]->resize(infoBox_->size());
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Without a window manager nothing activates a new window: ask for it, so the first
+    // activation (which loads the store) comes on every desktop.
+    activateWindow();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activatedOnce_) {
+        activatedOnce_ = true;
+        onFirstActivated();
+    }
+}
+
+void MainWindow::onFirstActivated() {
+    LoadStore(*this);
+}
+
+// The can-be-closed handler: the close button, the system menu and Alt+F4 ask first.
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (destroyed_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (ui::MessageBox("是否退出程序？", platform::kMbYesNoQuestion, "提示：") != platform::kIdYes)
+        return;
+    SaveAll();
+    appState().SkipSave = true;
+    destroyWindow();
+}
+
+void MainWindow::destroyWindow() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    willBeDestroyed();
+    hide();
+    QCoreApplication::quit();
+}
+
+void MainWindow::willBeDestroyed() {
+    const AppState& state = appState();
+    if (state.RestartRequested) {
+        QProcess::startDetached(QString::fromStdString(state.ProgramFolder + state.ExeName),
+                                {QString::fromStdString(state.ProgramFolder)},
+                                QString::fromStdString(state.ProgramFolder));
+        return;
+    }
+    SaveAll();  // writes nothing once SkipSave is set
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The launcher's main window: the roller menu on the left with the category list and the
+// program commands, the info box or the open category's item view on the right, the web
+// panel, the tray icon. This file holds its life: creation, first activation, size
+// changes, the close question and the destroy handling.
+
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QTextEdit;
+class QTimer;
+class QTreeWidget;
+class RollerMenu;
+class TrayIcon;
+
+namespace ui {
+class DropTarget;
+}
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Creates the window and runs its created handler, which may end the process (a second
+    // instance, a settings file that is not the launcher's own).
+    MainWindow();
+    ~MainWindow() override;
+
+    RollerMenu* rollerMenu() const { return rollerMenu_; }
+    QTreeWidget* categoryList() const { return categoryList_; }
+    QTreeWidget* itemListTemplate() const { return itemListTemplate_; }
+    QTextEdit* infoBox() const { return infoBox_; }
+
+    // The item view of each category slot (index = slot), filled as categories are made.
+    std::vector<QTreeWidget*>& itemViews() { return itemViews_; }
+
+    // Applies the list fonts and colours of the settings to the category list and the
+    // item-list template.
+    void ApplyListFonts();
+
+    // Ends the launcher without the exit question: the will-be-destroyed handler runs
+    // (restart or save), then the program ends. Used by the tray's exit entry and when the
+    // system asks the launcher to end.
+    void destroyWindow();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createControls();
+    void onCreated();
+    void applyStartupLayout();
+    void onFirstActivated();
+    void willBeDestroyed();
+
+    RollerMenu* rollerMenu_ = nullptr;
+    QTreeWidget* itemListTemplate_ = nullptr;
+    QTextEdit* infoBox_ = nullptr;
+    QTreeWidget* categoryList_ = nullptr;
+    ui::DropTarget* dropTarget_ = nullptr;
+    QTimer* panelTimer_ = nullptr;
+    QLabel* hotkeyLabel_ = nullptr;
+    QWidget* webPanel_ = nullptr;
+    TrayIcon* trayIcon_ = nullptr;
+    std::vector<QTreeWidget*> itemViews_;
+    bool activatedOnce_ = false;
+    bool destroyed_ = false;
+};
+
+// The window's caption and the tray icon's tip.
+inline constexpr const char* kMainWindowCaption = "[Olvadi II] (1.0.0.3)";
+
+// The text of the info box.
+QString HelpText();
+
+// Refuses a second launcher: shows "程序已在运行！" and ends this process with exit code 0
+// when another launcher of this user runs.
+void CheckLauncherInstance();

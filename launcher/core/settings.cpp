@@ -1,0 +1,137 @@
+#include "launcher/core/settings.h"
+
+#include "base/numbers.h"
+#include "base/profile.h"
+#include "base/text_codec.h"
+#include "launcher/core/app_state.h"
+#include "platform/autostart.h"
+#include "platform/message_box.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kSection = "data";
+
+// The name of the start-with-system entry.
+constexpr const char* kAutoStartName = "[OlvadiII]";
+
+bool fileExists(const std::string& path) {
+    return QFile::exists(QString::fromStdString(path));
+}
+
+void writeDefaultFile(const std::string& settingsPath) {
+    QFile file(QString::fromStdString(settingsPath));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;  // the marker test below then refuses the missing file
+    const std::string text = SettingsDefaultText();
+    file.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+Settings& settings() {
+    static Settings values;
+    return values;
+}
+
+std::string SettingsDefaultText() {
+    static const char* const lines[] = {
+        "[data]",        "Diaphaneity=0",   "Width=600",        "Height=340",
+        "Ctrl=0",        "Alt=0",           "Shift=0",          "Key=0",
+        "ClassFont=宋体", "ClassFontBold=0", "ClassFontColor=0", "ClassBgColor=33023",
+        "ItemFont=宋体",  "ItemFontBold=0",
+    };
+    std::string text;
+    for (const char* line : lines) {
+        text += line;
+        text += "\r\n";
+        if (std::string_view(line) == "[data]")
+            text += std::string("Author=") + SettingsMarker + "\r\n";
+    }
+    return base::EncodeCp936(text);
+}
+
+bool ReadBooleanKey(const base::ProfileDocument& file, const char* key) {
+    return file.Read(kSection, key, "") == "1";
+}
+
+std::int32_t ReadNumberKey(const base::ProfileDocument& file, const char* key) {
+    return base::ReadNumber(file.Read(kSection, key, ""));
+}
+
+std::string ReadTextKey(const base::ProfileDocument& file, const char* key) {
+    return file.Read(kSection, key, "");
+}
+
+std::optional<Settings> LoadSettingsFile(const std::string& settingsPath) {
+    QDir().mkpath(QString::fromStdString(folderOf(settingsPath)));
+    if (!fileExists(settingsPath))
+        writeDefaultFile(settingsPath);
+    const base::ProfileDocument file = base::ProfileDocument::Load(settingsPath);
+    if (ReadTextKey(file, "Author") != SettingsMarker)
+        return std::nullopt;
+    Settings values;
+    values.Ctrl = ReadBooleanKey(file, "Ctrl");
+    values.Alt = ReadBooleanKey(file, "Alt");
+    values.Shift = ReadBooleanKey(file, "Shift");
+    values.Key = ReadNumberKey(file, "Key");
+    values.ClassFont = ReadTextKey(file, "ClassFont");
+    values.ClassFontBold = ReadBooleanKey(file, "ClassFontBold");
+    values.ClassFontColor = ReadNumberKey(file, "ClassFontColor");
+    values.ClassBgColor = ReadNumberKey(file, "ClassBgColor");
+    values.ItemFont = ReadTextKey(file, "ItemFont");
+    values.ItemFontBold = ReadBooleanKey(file, "ItemFontBold");
+    values.ItemFontColor = ReadNumberKey(file, "ItemFontColor");
+    values.Diaphaneity = ReadBooleanKey(file, "Diaphaneity");
+    return values;
+}
+
+std::string SettingsFileErrorText(const std::string& settingsPath) {
+    return settingsPath + " 文件读取出错，可能因为该文件已经被修改或者损坏，请尝试删除该文件。";
+}
+
+void ReadSettings() {
+    const std::string& path = appState().SettingsPath;
+    std::optional<Settings> values = LoadSettingsFile(path);
+    if (!values) {
+        platform::ShowMessageBox(SettingsFileErrorText(path), platform::kMbIconError,
+                                 "文件错误：");
+        std::_Exit(0);  // at once: no handler runs, nothing is saved
+    }
+    values->AutoStart = platform::AutoStartEntryExists(kAutoStartName);
+    values->WidthMargin = settings().WidthMargin;
+    values->HeightMargin = settings().HeightMargin;
+    settings() = *values;
+}
+
+std::string SettingsFileBytes(const Settings& values, int windowWidth, int windowHeight) {
+    auto flag = [](bool on) { return on ? "1" : "0"; };
+    auto number = [](std::int32_t n) { return std::to_string(n); };
+    base::ProfileWriter file;
+    file.Set(kSection, "Author", SettingsMarker);
+    file.Set(kSection, "Diaphaneity", flag(values.Diaphaneity));
+    file.Set(kSection, "Width", number(windowWidth));
+    file.Set(kSection, "Height", number(windowHeight));
+    file.Set(kSection, "Ctrl", flag(values.Ctrl));
+    file.Set(kSection, "Alt", flag(values.Alt));
+    file.Set(kSection, "Shift", flag(values.Shift));
+    file.Set(kSection, "Key", number(values.Key));
+    file.Set(kSection, "ClassFont", values.ClassFont);
+    file.Set(kSection, "ClassFontBold", flag(values.ClassFontBold));
+    file.Set(kSection, "ClassFontColor", number(values.ClassFontColor));
+    file.Set(kSection, "ClassBgColor", number(values.ClassBgColor));
+    file.Set(kSection, "ItemFont", values.ItemFont);
+    file.Set(kSection, "ItemFontBold", flag(values.ItemFontBold));
+    file.Set(kSection, "ItemFontColor", number(values.ItemFontColor));
+    return file.Bytes();
+}

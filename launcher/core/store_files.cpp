@@ -1,0 +1,113 @@
+#include "launcher/core/store_files.h"
+
+#include "base/numbers.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr const char* kCountSection = "data1";
+constexpr const char* kValueSection = "data2";
+
+std::string inFolder(const std::string& folder, const std::string& name) {
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + '/' + name;
+}
+
+std::string numbered(const char* key, std::int32_t number) {
+    return key + std::to_string(number);
+}
+
+std::int32_t readCount(const base::ProfileDocument& file) {
+    return base::ReadNumber(file.Read(kCountSection, "count", "0"));
+}
+
+LaunchItem readItem(const base::ProfileDocument& file, std::int32_t j) {
+    LaunchItem item;
+    item.Name = file.Read(kValueSection, numbered("name", j), "");
+    item.Path = file.Read(kValueSection, numbered("path", j), "");
+    item.Cmd = file.Read(kValueSection, numbered("cmd", j), "");
+    item.Script = file.Read(kValueSection, numbered("script", j), "");
+    item.Index = base::ReadNumber(file.Read(kValueSection, numbered("index", j), "-1"));
+    item.Ico = file.Read(kValueSection, numbered("ico", j), "");
+    if (item.Ico.empty())
+        item.Ico = item.Path;
+    return item;
+}
+
+void writeItem(base::ProfileWriter& writer, ItemTable& table, std::int32_t slot,
+               std::int32_t j) {
+    const std::size_t i = static_cast<std::size_t>(slot - 1);
+    writer.Set(kValueSection, numbered("name", j), table.Names[i]);
+    writer.Set(kValueSection, numbered("path", j), table.Paths[i]);
+    writer.Set(kValueSection, numbered("cmd", j), table.Cmds[i]);
+    writer.Set(kValueSection, numbered("script", j), table.Scripts[i]);
+    if (table.Indexes[i] <= 0 && table.Icos[i] == table.Paths[i])
+        table.Icos[i].clear();
+    writer.Set(kValueSection, numbered("ico", j), table.Icos[i]);
+    writer.Set(kValueSection, numbered("index", j), std::to_string(table.Indexes[i]));
+}
+
+}  // namespace
+
+std::string ItemFileName(std::int32_t number) {
+    return numbered("data", number) + ".data";
+}
+
+StoreLoad::StoreLoad(Store& store, std::string dataFolder)
+    : store_(store),
+      dataFolder_(std::move(dataFolder)),
+      categoryFile_(base::ProfileDocument::Load(inFolder(dataFolder_, kCategoryFileName))),
+      count_(std::max(0, readCount(categoryFile_))) {
+    store_ = Store();
+}
+
+void StoreLoad::ReadCategory(std::int32_t n, const std::function<void()>& afterEachItem) {
+    const std::int32_t slot = store_.AddCategory(categoryFile_.Read(kValueSection,
+                                                                    numbered("name", n), ""));
+    const auto itemFile = base::ProfileDocument::Load(inFolder(dataFolder_, ItemFileName(n)));
+    const std::int32_t itemCount = readCount(itemFile);
+    ItemTable& table = store_.ItemsOf(slot);
+    for (std::int32_t j = 1; j <= itemCount; ++j) {
+        table.Rows.push_back(table.AppendSlot(readItem(itemFile, j)));
+        if (afterEachItem)
+            afterEachItem();
+    }
+    store_.Categories.ItemCounts[static_cast<std::size_t>(slot - 1)] = itemCount;
+}
+
+void LoadStoreFiles(Store& store, const std::string& dataFolder) {
+    StoreLoad load(store, dataFolder);
+    for (std::int32_t n = 1; n <= load.Count(); ++n)
+        load.ReadCategory(n);
+}
+
+std::string CategoryFileBytes(const Store& store) {
+    base::ProfileWriter writer;
+    writer.Set(kCountSection, "count", std::to_string(store.Categories.Count()));
+    for (std::int32_t row = 0; row < store.Categories.Count(); ++row) {
+        const std::int32_t slot = store.Categories.SlotAt(row);
+        writer.Set(kValueSection, numbered("name", row + 1),
+                   store.Categories.Names[static_cast<std::size_t>(slot - 1)]);
+    }
+    return writer.Bytes();
+}
+
+std::string ItemFileBytes(Store& store, std::int32_t categorySlot) {
+    ItemTable& table = store.ItemsOf(categorySlot);
+    base::ProfileWriter writer;
+    const auto rowCount = static_cast<std::int32_t>(table.Rows.size());
+    writer.Set(kCountSection, "count", std::to_string(rowCount));
+    for (std::int32_t row = 0; row < rowCount; ++row)
+        writeItem(writer, table, table.SlotAt(row), row + 1);
+    return writer.Bytes();
+}
+
+std::vector<DataFile> StoreFiles(Store& store, std::string settingsFileBytes) {
+    std::vector<DataFile> files;
+    files.push_back({kSettingsFileName, std::move(settingsFileBytes)});
+    files.push_back({kCategoryFileName, CategoryFileBytes(store)});
+    for (std::int32_t row = 0; row < store.Categories.Count(); ++row)
+        files.push_back({ItemFileName(row + 1), ItemFileBytes(store, store.Categories.SlotAt(row))});
+    return files;
+}

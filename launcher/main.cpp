@@ -1,0 +1,21 @@
+// The launcher: categories of launch items in one window, with a tray icon.
+
+#include "launcher/core/main_window.h"
+#include "launcher/core/save_all.h"
+#include "platform/termination.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);  // the launcher ignores its command line
+    QApplication::setWindowIcon(QIcon(":/launcher/launcher.png"));
+    QApplication::setQuitOnLastWindowClosed(false);  // hidden in the tray is still running
+
+    MainWindow window;
+    platform::OnTerminationRequest(&window, [&window] { window.destroyWindow(); });
+    // A session that ends asks to save first; the window is closed without a question.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [] { SaveAll(); });
+    window.show();
+    return QApplication::exec();
+}

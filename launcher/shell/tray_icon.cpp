@@ -1,0 +1,61 @@
+#include "launcher/shell/tray_icon.h"
+
+#include "launcher/core/main_window.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+namespace {
+
+constexpr int kLeftButtonReleased = 1;
+constexpr int kRightButtonReleased = 3;
+
+int trayEventCode(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+        case QSystemTrayIcon::Trigger:
+            return kLeftButtonReleased;
+        case QSystemTrayIcon::DoubleClick:
+            return 2;
+        case QSystemTrayIcon::Context:
+            return kRightButtonReleased;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+TrayIcon::TrayIcon(MainWindow* window)
+    : QObject(window),
+      window_(window),
+      icon_(new QSystemTrayIcon(window->windowIcon(), this)),
+      menu_(new QMenu(window)) {
+    menu_->setObjectName("托盘菜单");
+    toggleEntry_ = menu_->addAction("&1.隐藏", this, &TrayIcon::ToggleMainWindow);
+    menu_->addAction("&2.退出", window, &MainWindow::destroyWindow);
+    icon_->setToolTip(kMainWindowCaption);
+    connect(icon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) { OnTrayEvent(trayEventCode(reason)); });
+    icon_->show();  // without a tray on the desktop nothing appears, silently
+}
+
+TrayIcon::~TrayIcon() = default;
+
+void TrayIcon::OnTrayEvent(int code) {
+    if (!window_->isEnabled())
+        return;
+    if (code == kRightButtonReleased) {
+        window_->activateWindow();
+        // Right-aligned at the point 5 pixels left of and above the cursor.
+        const QPoint anchor = QCursor::pos() - QPoint(5, 5);
+        menu_->popup(anchor - QPoint(menu_->sizeHint().width(), 0));
+    } else if (code == kLeftButtonReleased) {
+        ToggleMainWindow();
+    }
+}
+
+void TrayIcon::ToggleMainWindow() {
+    window_->setVisible(!window_->isVisible());
+    toggleEntry_->setText(window_->isVisible() ? "&1.隐藏" : "&1.显示");
+}

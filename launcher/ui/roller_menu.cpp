@@ -1,0 +1,107 @@
+#include "launcher/ui/roller_menu.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+RollerMenu::RollerMenu(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this)) {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(1);
+}
+
+int RollerMenu::insertGroup(int index, const QString& title, QWidget* content) {
+    index = std::clamp(index, 0, groupCount());
+    Group group;
+    group.header = new QPushButton(title, this);
+    group.header->setFocusPolicy(Qt::TabFocus);
+    if (content) {
+        group.content = content;
+        content->setParent(this);
+    } else {
+        group.entries = new QListWidget(this);
+        group.entries->setSelectionMode(QAbstractItemView::SingleSelection);
+        group.entries->setUniformItemSizes(true);
+        group.content = group.entries;
+        connect(group.entries, &QListWidget::itemClicked, this,
+                [this, list = group.entries](QListWidgetItem* item) { onEntryClicked(list, item); });
+        connect(group.entries, &QListWidget::itemActivated, this,
+                [this, list = group.entries](QListWidgetItem* item) { onEntryClicked(list, item); });
+    }
+    connect(group.header, &QPushButton::clicked, this,
+            [this, header = group.header] { onHeaderClicked(header); });
+    layout_->insertWidget(index * 2, group.header);
+    layout_->insertWidget(index * 2 + 1, group.content, 1);
+    groups_.insert(groups_.begin() + index, group);
+    if (current_ >= index)
+        ++current_;
+    if (current_ < 0)
+        current_ = index;
+    showOpenGroupOnly();
+    return index;
+}
+
+QString RollerMenu::groupTitle(int group) const {
+    if (group < 0 || group >= groupCount())
+        return {};
+    return groups_[group].header->text();
+}
+
+int RollerMenu::addEntry(int group, const QString& caption, const QString& tip) {
+    if (group < 0 || group >= groupCount() || !groups_[group].entries)
+        return -1;
+    auto* item = new QListWidgetItem(caption, groups_[group].entries);
+    item->setToolTip(tip);
+    return groups_[group].entries->count() - 1;
+}
+
+int RollerMenu::entryCount(int group) const {
+    if (group < 0 || group >= groupCount() || !groups_[group].entries)
+        return 0;
+    return groups_[group].entries->count();
+}
+
+void RollerMenu::openGroup(int group) {
+    if (group < 0 || group >= groupCount())
+        return;
+    current_ = group;
+    showOpenGroupOnly();
+}
+
+int RollerMenu::selectedEntry() const {
+    if (current_ < 0 || !groups_[current_].entries)
+        return -1;
+    const auto selected = groups_[current_].entries->selectedItems();
+    return selected.isEmpty() ? -1 : groups_[current_].entries->row(selected.first());
+}
+
+void RollerMenu::clearSelection() {
+    for (const Group& group : groups_)
+        if (group.entries) {
+            group.entries->clearSelection();
+            group.entries->setCurrentRow(-1, QItemSelectionModel::Clear);
+        }
+}
+
+void RollerMenu::onHeaderClicked(QPushButton* header) {
+    for (int i = 0; i < groupCount(); ++i)
+        if (groups_[i].header == header) {
+            openGroup(i);
+            emit headerClicked(i);
+            return;
+        }
+}
+
+void RollerMenu::onEntryClicked(QListWidget* list, QListWidgetItem* item) {
+    for (int i = 0; i < groupCount(); ++i)
+        if (groups_[i].entries == list) {
+            emit entryClicked(i, list->row(item));
+            return;
+        }
+}
+
+void RollerMenu::showOpenGroupOnly() {
+    for (int i = 0; i < groupCount(); ++i)
+        groups_[i].content->setVisible(i == current_);
+}

@@ -1,0 +1,107 @@
+#include "launcher/ui/services.h"
+
+#include "platform/clock.h"
+#include "platform/message_box.h"
+
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMimeData>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace ui {
+
+int MessageBox(const std::string& text, int flags, const std::string& title) {
+    return platform::ShowMessageBox(text, flags, title);
+}
+
+void PopupMenu(QMenu* menu) {
+    menu->exec(QCursor::pos() + QPoint(3, 3));
+}
+
+void OpenWindow(QWidget* window, QWidget* parent) {
+    window->setParent(parent, window->windowFlags() | Qt::Window);
+    window->setWindowModality(Qt::NonModal);
+    window->show();
+}
+
+void ProcessEvents(int milliseconds) {
+    if (milliseconds > 0)
+        platform::WaitProcessingEvents(milliseconds);
+    else
+        platform::ProcessPendingEvents();
+}
+
+void SetOpacity(QWidget* window, int level) {
+    window->setWindowOpacity(std::clamp(level, 0, 255) / 255.0);
+}
+
+void MakeTranslucent(QWidget* window) {
+    // The original colour key (red 1, green 0, blue 0) has no counterpart in Qt's
+    // window opacity; the alpha of 200 is what the user sees.
+    SetOpacity(window, 200);
+}
+
+void SetTimerPeriod(QTimer* timer, int milliseconds) {
+    if (milliseconds <= 0) {
+        timer->stop();
+        return;
+    }
+    timer->start(milliseconds);
+}
+
+void ConfigureListView(QTreeWidget* list) {
+    list->setColumnCount(1);
+    list->setHeaderHidden(true);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setIconSize(QSize(32, 32));
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->header()->setStretchLastSection(false);
+}
+
+QTreeWidget* CopyListView(const QTreeWidget* listTemplate) {
+    auto* copy = new QTreeWidget(listTemplate->parentWidget());
+    ConfigureListView(copy);
+    copy->setColumnCount(listTemplate->columnCount());
+    for (int column = 0; column < listTemplate->columnCount(); ++column)
+        copy->setColumnWidth(column, listTemplate->columnWidth(column));
+    copy->setFont(listTemplate->font());
+    copy->setPalette(listTemplate->palette());
+    copy->setGeometry(listTemplate->geometry());
+    copy->setObjectName(listTemplate->objectName());
+    copy->setVisible(false);
+    return copy;
+}
+
+void DropTarget::Register(QWidget* window) {
+    window->setAcceptDrops(true);
+    window->installEventFilter(this);
+}
+
+bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (drag->mimeData()->hasUrls()) {
+            drag->acceptProposedAction();
+            return true;
+        }
+    } else if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        QStringList paths;
+        for (const QUrl& url : drop->mimeData()->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+        drop->acceptProposedAction();
+        if (!paths.isEmpty())
+            emit filesDropped(paths);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace ui

@@ -1,0 +1,62 @@
+#pragma once
+// The window operations that the launcher's windows share: message boxes with the
+// original flags, popup menus at the cursor, opening windows without modality, handling
+// pending events, opacity, copies of list controls and the drop target.
+
+#include <QObject>
+#include <QStringList>
+
+#include <string>
+
+class QMenu;
+class QTimer;
+class QTreeWidget;
+class QWidget;
+
+namespace ui {
+
+// Modal message box; flags 0, 16, 36 or 64; returns 6 for Yes.
+int MessageBox(const std::string& text, int flags, const std::string& title);
+
+// Opens a popup menu 3 pixels right of and below the cursor.
+void PopupMenu(QMenu* menu);
+
+// Shows a window of its own above parent, without modality; returns at once.
+void OpenWindow(QWidget* window, QWidget* parent);
+
+// Handles the queued events, or keeps handling events for the given time.
+void ProcessEvents(int milliseconds = 0);
+
+// Sets the opacity of a top-level window, 0 (invisible) to 255 (opaque).
+void SetOpacity(QWidget* window, int level);
+
+// Makes a window translucent: alpha 200 of 255 for the whole window.
+void MakeTranslucent(QWidget* window);
+
+// Sets a timer's period and starts it; a period of 0 stops it.
+void SetTimerPeriod(QTimer* timer, int milliseconds);
+
+// Gives a list control the look that every list of the launcher shares: one column of
+// captions with 32x32 icons, no header, no tree decoration.
+void ConfigureListView(QTreeWidget* list);
+
+// A new list of the same kind, columns, font, colours, place and size as the template,
+// beside it in the same parent. The caller connects its events to the template's handlers.
+QTreeWidget* CopyListView(const QTreeWidget* listTemplate);
+
+// Receives files dropped on a window and reports their local paths.
+class DropTarget : public QObject {
+    Q_OBJECT
+public:
+    explicit DropTarget(QObject* parent = nullptr) : QObject(parent) {}
+    // Makes window accept drops and report them through filesDropped.
+    void Register(QWidget* window);
+
+signals:
+    void filesDropped(const QStringList& paths);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace ui

@@ -1,0 +1,129 @@
+// The launcher program run as real processes: one instance per user, the refused
+// settings file, and the save on SIGTERM.
+
+#include "launcher_test_folders.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+struct LauncherProgram {
+    LauncherTestFolders folders;
+    QString logPath = folders.root.path() + "/messages.log";
+
+    LauncherProgram() {
+        QFile::copy(LAUNCHER_APP_DIR "/launcher", program());
+    }
+    QString program() const { return folders.programPath() + "launcher"; }
+
+    // Starts the launcher; message boxes are answered with OK and logged.
+    std::unique_ptr<QProcess> start() const {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_RUNTIME_DIR", folders.runtimePath());
+        environment.insert("LAUNCHER_MESSAGEBOX_ANSWERS", "1");
+        environment.insert("LAUNCHER_MESSAGEBOX_LOG", logPath);
+        process->setProcessEnvironment(environment);
+        process->start(program(), {});
+        process->waitForStarted();
+        return process;
+    }
+    QString messages() const { return QString::fromUtf8(LauncherTestFolders::readFile(logPath)); }
+
+    // A snapshot of "data": file names and contents.
+    QStringList dataSnapshot() const {
+        QStringList snapshot;
+        for (const QString& name : QDir(folders.dataPath()).entryList(QDir::Files))
+            snapshot << name + "=" + LauncherTestFolders::readFile(folders.dataPath() + name).toHex();
+        return snapshot;
+    }
+};
+
+// The launcher is running once it has set up its handler for SIGTERM, the last step before
+// its window shows.
+bool catchesSigterm(qint64 pid) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+    return false;
+}
+
+bool waitUntilRunning(const QProcess& process) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 15000) {
+        if (process.state() != QProcess::Running)
+            return false;
+        if (catchesSigterm(process.processId()))
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+TEST(LauncherProcess, ASecondInstanceIsRefusedAndACrashLeavesNoLockBehind) {
+    LauncherProgram launcher;
+    auto first = launcher.start();
+    ASSERT_TRUE(waitUntilRunning(*first));
+    const QStringList dataBefore = launcher.dataSnapshot();
+
+    auto second = launcher.start();
+    ASSERT_TRUE(second->waitForFinished(15000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(launcher.messages(), "提示：|16|程序已在运行！\n");
+    EXPECT_EQ(launcher.dataSnapshot(), dataBefore);
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    ::kill(static_cast<pid_t>(first->processId()), SIGKILL);
+    first->waitForFinished();
+    auto third = launcher.start();
+    EXPECT_TRUE(waitUntilRunning(*third));
+    third->kill();
+    third->waitForFinished();
+}
+
+TEST(LauncherProcess, SigtermEndsTheLauncherThroughTheSave) {
+    LauncherProgram launcher;
+    LauncherTestFolders::writeFile(launcher.folders.settingsPath(),
+                                   settingsWithSize(700, 400) + "Extra=gone after a save\r\n");
+    auto process = launcher.start();
+    ASSERT_TRUE(waitUntilRunning(*process));
+
+    ::kill(static_cast<pid_t>(process->processId()), SIGTERM);
+
+    ASSERT_TRUE(process->waitForFinished(15000));
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process->exitCode(), 0);
+    EXPECT_EQ(LauncherTestFolders::readFile(launcher.folders.settingsPath()),
+              settingsWithSize(700, 400));
+    EXPECT_EQ(launcher.messages(), "");
+}
+
+TEST(LauncherProcess, AForeignSettingsFileEndsTheStartWithItsMessage) {
+    LauncherProgram launcher;
+    const QByteArray foreign = "[data]\r\nAuthor=SomebodyElse\r\nWidth=700\r\n";
+    LauncherTestFolders::writeFile(launcher.folders.settingsPath(), foreign);
+
+    auto process = launcher.start();
+
+    ASSERT_TRUE(process->waitForFinished(15000));
+    EXPECT_EQ(process->exitCode(), 0);
+    EXPECT_EQ(launcher.messages(),
+              "文件错误：|16|" + launcher.folders.settingsPath() +
+                  " 文件读取出错，可能因为该文件已经被修改或者损坏，请尝试删除该文件。\n");
+    EXPECT_EQ(LauncherTestFolders::readFile(launcher.folders.settingsPath()), foreign);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// Temporary folders for launcher tests: a program folder with its "data" folder and a
+// runtime folder of its own, so that tests never share a lock or a data file.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <string>
+
+struct LauncherTestFolders {
+    QTemporaryDir root;
+
+    LauncherTestFolders() {
+        QDir(root.path()).mkpath("program/data");
+        QDir(root.path()).mkpath("runtime");
+        ::setenv("XDG_RUNTIME_DIR", runtimePath().toLocal8Bit().constData(), 1);
+    }
+    QString programPath() const { return root.path() + "/program/"; }
+    QString dataPath() const { return programPath() + "data/"; }
+    QString runtimePath() const { return root.path() + "/runtime"; }
+    QString settingsPath() const { return dataPath() + "set.data"; }
+
+    static void writeFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(bytes);
+    }
+    static QByteArray readFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+// A settings file in code page 936 with the given window size, as the launcher writes it.
+inline QByteArray settingsWithSize(int width, int height) {
+    return QByteArray("[data]\r\nAuthor=OlvadiII\r\nDiaphaneity=0\r\nWidth=") +
+           QByteArray::number(width) + "\r\nHeight=" + QByteArray::number(height) +
+           "\r\nCtrl=0\r\nAlt=0\r\nShift=0\r\nKey=0\r\nClassFont=\xcb\xce\xcc\xe5\r\n"
+           "ClassFontBold=0\r\nClassFontColor=0\r\nClassBgColor=33023\r\n"
+           "ItemFont=\xcb\xce\xcc\xe5\r\nItemFontBold=0\r\nItemFontColor=0\r\n";
+}

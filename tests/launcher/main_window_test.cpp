@@ -1,0 +1,158 @@
+#include "launcher/core/main_window.h"
+
+#include "launcher/core/app_state.h"
+#include "launcher/core/settings.h"
+#include "launcher/ui/roller_menu.h"
+#include "launcher_test_folders.h"
+#include "platform/message_box.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+// A fresh launcher state in its own folders for each window a test makes.
+struct LauncherUnderTest {
+    LauncherTestFolders folders;
+
+    explicit LauncherUnderTest(const QByteArray& settingsFile = QByteArray()) {
+        appState() = AppState{};
+        settings() = Settings{};
+        SetProgramFolderForTesting(folders.programPath().toStdString());
+        if (!settingsFile.isNull())
+            LauncherTestFolders::writeFile(folders.settingsPath(), settingsFile);
+    }
+};
+
+TEST(MainWindow, IsMadeOfTheDesignedControls) {
+    LauncherUnderTest launcher;
+    MainWindow window;
+    window.show();
+
+    EXPECT_EQ(window.windowTitle(), "[Olvadi II] (1.0.0.3)");
+    for (const char* name : {"卷帘式菜单_Main", "超级列表框_启动项目", "超级编辑框_提示框",
+                             "超级列表框_分类", "拖放对象_创建项目", "时钟_访问AD",
+                             "标签_热键标签", "超文本浏览框_AD"})
+        EXPECT_NE(window.findChild<QObject*>(name), nullptr) << name;
+    EXPECT_FALSE(window.itemListTemplate()->isVisible());
+    EXPECT_FALSE(window.findChild<QLabel*>("标签_热键标签")->isVisible());
+    EXPECT_TRUE(window.findChild<QWidget*>("超文本浏览框_AD")->isVisible());
+
+    RollerMenu* roller = window.rollerMenu();
+    ASSERT_EQ(roller->groupCount(), 2);
+    EXPECT_EQ(roller->groupTitle(0), "分类菜单");
+    EXPECT_EQ(roller->groupTitle(1), "程序菜单");
+    EXPECT_EQ(roller->currentGroup(), 1);
+    EXPECT_EQ(window.categoryList()->parentWidget(), roller);
+
+    EXPECT_EQ(window.infoBox()->toPlainText(), HelpText().replace("\r\n", "\n"));
+    EXPECT_EQ(window.infoBox()->pos(), window.itemListTemplate()->pos());
+    EXPECT_EQ(window.categoryList()->font().family(), "宋体");
+    EXPECT_EQ(window.categoryList()->font().pointSize(), 9);
+    EXPECT_EQ(appState().SettingsPath, launcher.folders.settingsPath().toStdString());
+    EXPECT_EQ(appState().ProcessId, QCoreApplication::applicationPid());
+}
+
+TEST(MainWindow, StartupLayoutFollowsTheSavedSize) {
+    struct Case {
+        int savedWidth, savedHeight;
+        QSize window, infoBox;
+    } cases[] = {
+        {600, 340, {600, 340}, {475, 295}},
+        {300, 200, {480, 272}, {355, 227}},
+        {800, 500, {800, 500}, {675, 455}},
+        {0, 0, {480, 272}, {355, 227}},
+    };
+    for (const Case& c : cases) {
+        LauncherUnderTest launcher(settingsWithSize(c.savedWidth, c.savedHeight));
+        MainWindow window;
+        window.show();
+        EXPECT_TRUE(waitFor([&] { return window.size() == c.window; }))
+            << c.savedWidth << "x" << c.savedHeight << " gave " << window.width() << "x"
+            << window.height();
+        EXPECT_EQ(window.infoBox()->size(), c.infoBox);
+        EXPECT_EQ(window.rollerMenu()->height(), c.infoBox.height());
+        EXPECT_EQ(settings().WidthMargin, 125);
+        EXPECT_EQ(settings().HeightMargin, 45);
+    }
+}
+
+TEST(MainWindow, ResizingKeepsTheMarginsAndTheMinimum) {
+    LauncherUnderTest launcher;
+    MainWindow window;
+    window.show();
+    window.resize(900, 600);
+    EXPECT_TRUE(waitFor([&] { return window.infoBox()->size() == QSize(775, 555); }));
+    window.resize(100, 100);
+    EXPECT_TRUE(waitFor([&] { return window.size() == QSize(480, 272); }));
+    EXPECT_EQ(window.infoBox()->size(), QSize(355, 227));
+}
+
+TEST(MainWindow, AnsweringNoToTheExitQuestionKeepsEverything) {
+    LauncherUnderTest launcher;
+    MainWindow window;
+    window.show();
+    const QByteArray before = LauncherTestFolders::readFile(launcher.folders.settingsPath());
+    window.resize(700, 400);
+    platform::SetNextMessageBoxAnswers({platform::kIdNo});
+
+    EXPECT_FALSE(window.close());
+
+    ASSERT_FALSE(platform::ShownMessageBoxes().empty());
+    const platform::ShownMessageBox& box = platform::ShownMessageBoxes().back();
+    EXPECT_EQ(box.text, "是否退出程序？");
+    EXPECT_EQ(box.flags, 36);
+    EXPECT_EQ(box.title, "提示：");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(LauncherTestFolders::readFile(launcher.folders.settingsPath()), before);
+}
+
+TEST(MainWindow, AnsweringYesSavesOnceAndCloses) {
+    LauncherUnderTest launcher;
+    MainWindow window;
+    window.show();
+    window.resize(700, 400);
+    ASSERT_TRUE(waitFor([&] { return window.size() == QSize(700, 400); }));
+    platform::SetNextMessageBoxAnswers({platform::kIdYes});
+
+    window.close();
+
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(appState().SkipSave);
+    EXPECT_EQ(LauncherTestFolders::readFile(launcher.folders.settingsPath()),
+              settingsWithSize(700, 400));
+    // The destroy handling that follows writes nothing a second time.
+    QFile::remove(launcher.folders.settingsPath());
+    window.destroyWindow();
+    EXPECT_FALSE(QFile::exists(launcher.folders.settingsPath()));
+}
+
+TEST(MainWindow, DestroyingWithoutTheQuestionSaves) {
+    LauncherUnderTest launcher(settingsWithSize(640, 360) + "Extra=kept until the save\r\n");
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.size() == QSize(640, 360); }));
+
+    window.destroyWindow();
+
+    EXPECT_TRUE(platform::ShownMessageBoxes().empty());
+    EXPECT_EQ(LauncherTestFolders::readFile(launcher.folders.settingsPath()),
+              settingsWithSize(640, 360));
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include "launcher/core/settings.h"
+
+#include "base/profile.h"
+#include "base/text_codec.h"
+#include "launcher_test_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string path(const QString& text) {
+    return text.toStdString();
+}
+
+TEST(SettingsFile, FirstStartWritesTheDefaultTextAndReadsIt) {
+    LauncherTestFolders folders;
+    QDir(folders.dataPath()).removeRecursively();  // a first start has no "data" at all
+
+    const std::optional<Settings> values = LoadSettingsFile(path(folders.settingsPath()));
+
+    ASSERT_TRUE(values);
+    const QByteArray expected =
+        "[data]\r\nAuthor=OlvadiII\r\nDiaphaneity=0\r\nWidth=600\r\nHeight=340\r\nCtrl=0\r\n"
+        "Alt=0\r\nShift=0\r\nKey=0\r\nClassFont=\xcb\xce\xcc\xe5\r\nClassFontBold=0\r\n"
+        "ClassFontColor=0\r\nClassBgColor=33023\r\nItemFont=\xcb\xce\xcc\xe5\r\n"
+        "ItemFontBold=0\r\n";
+    EXPECT_EQ(LauncherTestFolders::readFile(folders.settingsPath()), expected);
+    EXPECT_FALSE(values->Diaphaneity);
+    EXPECT_EQ(values->Key, 0);
+    EXPECT_EQ(values->ClassFont, "宋体");
+    EXPECT_EQ(values->ItemFont, "宋体");
+    EXPECT_EQ(values->ClassFontColor, 0);
+    EXPECT_EQ(values->ClassBgColor, 33023);
+    EXPECT_EQ(values->ItemFontColor, 0);  // the default text has no such line
+}
+
+TEST(SettingsFile, RefusesFilesThatAreNotTheLaunchersOwnAndLeavesThemAlone) {
+    const QByteArray files[] = {
+        "[data]\r\nAuthor=SomebodyElse\r\nKey=65\r\n",
+        "[data]\r\nKey=65\r\n",
+        "[other]\r\nAuthor=OlvadiII\r\n[data]\r\nKey=65\r\n",
+        "[data]\r\nAuthor=olvadiii\r\n",
+        "[data]\r\nAuthor=OlvadiII2\r\n",
+        "\xef\xbb\xbf[data]\r\nAuthor=OlvadiII\r\n",  // a UTF-8 mark hides the header
+        "",
+    };
+    for (const QByteArray& bytes : files) {
+        LauncherTestFolders folders;
+        LauncherTestFolders::writeFile(folders.settingsPath(), bytes);
+        EXPECT_FALSE(LoadSettingsFile(path(folders.settingsPath()))) << bytes.constData();
+        EXPECT_EQ(LauncherTestFolders::readFile(folders.settingsPath()), bytes);
+    }
+}
+
+TEST(SettingsFile, RefusesWhenTheDataFolderCannotBeMade) {
+    LauncherTestFolders folders;
+    QDir(folders.dataPath()).removeRecursively();
+    ::chmod(folders.programPath().toLocal8Bit().constData(), 0500);
+    if (::access(folders.programPath().toLocal8Bit().constData(), W_OK) == 0)
+        GTEST_SKIP() << "the folder stays writable for this user";
+    EXPECT_FALSE(LoadSettingsFile(path(folders.settingsPath())));
+    ::chmod(folders.programPath().toLocal8Bit().constData(), 0700);
+}
+
+struct KeyCase {
+    const char* line;
+    bool classFontBold;
+    std::int32_t key;
+    std::int32_t classBgColor;
+};
+
+TEST(SettingsFile, KeyReadersFollowTheirKinds) {
+    const KeyCase cases[] = {
+        {"ClassFontBold=true", false, 0, 0},
+        {"ClassFontBold=1", true, 0, 0},
+        {"ClassFontBold= 1 ", true, 0, 0},
+        {"ClassFontBold=\"1\"", true, 0, 0},
+        {"ClassFontBold=01", false, 0, 0},
+        {"Key=65.9", false, 65, 0},
+        {"Key=abc", false, 0, 0},
+        {"Key=-3.7", false, -3, 0},
+        {"Key=  42xyz", false, 42, 0},
+        {"ClassBgColor=-1", false, 0, -1},
+        {"ClassBgColor=16777215", false, 0, 16777215},
+    };
+    for (const KeyCase& c : cases) {
+        const std::string text = std::string("[data]\r\nAuthor=OlvadiII\r\n") + c.line + "\r\n";
+        const auto file = base::ProfileDocument::FromBytes(text);
+        EXPECT_EQ(ReadBooleanKey(file, "ClassFontBold"), c.classFontBold) << c.line;
+        EXPECT_EQ(ReadNumberKey(file, "Key"), c.key) << c.line;
+        EXPECT_EQ(ReadNumberKey(file, "ClassBgColor"), c.classBgColor) << c.line;
+        EXPECT_EQ(ReadTextKey(file, "ItemFont"), "") << c.line;
+    }
+}
+
+TEST(SettingsFile, DamagedFilesAreReadByTheRulesWithoutHarm) {
+    const std::string marker = "[data]\r\nAuthor=OlvadiII\r\n";
+    const std::string junk = [] {
+        std::string bytes;
+        for (int i = 0; i < 4096; ++i)
+            bytes += static_cast<char>((i * 7919) % 256);
+        return bytes;
+    }();
+    struct Case {
+        std::string bytes;
+        std::string classFontPrefix;
+        std::size_t classFontSize;
+    } cases[] = {
+        {marker + junk + "\r\nClassFont=x\r\n", "x", 1},
+        // an invalid lead byte becomes U+FFFD; what follows is read on
+        {marker + "ClassFont=\x81\x30\xff\r\n", "\xef\xbf\xbd", 0},
+        {marker + "ClassFont=" + std::string(1 << 20, 'a') + "\r\n", "aaaa", 10239},
+        {marker + "ClassFont=no line end", "no line end", 11},
+    };
+    for (const Case& c : cases) {
+        LauncherTestFolders folders;
+        LauncherTestFolders::writeFile(folders.settingsPath(),
+                                       QByteArray::fromStdString(c.bytes));
+        const std::optional<Settings> values = LoadSettingsFile(path(folders.settingsPath()));
+        ASSERT_TRUE(values);
+        EXPECT_EQ(values->ClassFont.rfind(c.classFontPrefix, 0), 0u) << values->ClassFont;
+        if (c.classFontSize)
+            EXPECT_EQ(values->ClassFont.size(), c.classFontSize);
+    }
+}
+
+TEST(SettingsFile, TheSaveWritesFifteenKeysInOrder) {
+    Settings values;
+    values.Diaphaneity = true;
+    values.Ctrl = true;
+    values.Key = -71;
+    values.ClassFont = "宋体";
+    values.ClassFontColor = 255;
+    values.ClassBgColor = -1;
+    values.ItemFont = "Noto Sans";
+    values.ItemFontBold = true;
+    values.ItemFontColor = 65280;
+
+    const std::string bytes = SettingsFileBytes(values, 812, 477);
+
+    EXPECT_EQ(bytes, base::EncodeCp936(
+                         "[data]\r\nAuthor=OlvadiII\r\nDiaphaneity=1\r\nWidth=812\r\n"
+                         "Height=477\r\nCtrl=1\r\nAlt=0\r\nShift=0\r\nKey=-71\r\n"
+                         "ClassFont=宋体\r\nClassFontBold=0\r\nClassFontColor=255\r\n"
+                         "ClassBgColor=-1\r\nItemFont=Noto Sans\r\nItemFontBold=1\r\n"
+                         "ItemFontColor=65280\r\n"));
+}
+
+}  // namespace
