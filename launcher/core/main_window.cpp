@@ -21,7 +21,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -79,6 +78,8 @@ MainWindow::~MainWindow() = default;
 void MainWindow::createControls() {
     setObjectName(kWindowClassName);
     resize(kDesignedWidth, kDesignedHeight);
+    // The smallest size the window keeps; Qt raises any smaller size to it.
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
 
     rollerMenu_ = new RollerMenu(this);
     rollerMenu_->setObjectName("卷帘式菜单_Main");
@@ -172,10 +173,6 @@ void MainWindow::ApplyListFonts() {
 // The size-changed handler.
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (width() < kMinimumWidth || height() < kMinimumHeight) {
-        resize(std::max(width(), kMinimumWidth), std::max(height(), kMinimumHeight));
-        return;  // the new size runs this handler again
-    }
     const Settings& values = settings();
     infoBox_->resize(width() - values.WidthMargin, height() - values.HeightMargin);
     rollerMenu_->resize(rollerMenu_->width(), infoBox_->height());

@@ -148,9 +148,11 @@ TEST(MainWindow, DestroyingWithoutTheQuestionSaves) {
     window.show();
     ASSERT_TRUE(waitFor([&] { return window.size() == QSize(640, 360); }));
 
+    const std::size_t boxesBefore = platform::ShownMessageBoxes().size();
+
     window.destroyWindow();
 
-    EXPECT_TRUE(platform::ShownMessageBoxes().empty());
+    EXPECT_EQ(platform::ShownMessageBoxes().size(), boxesBefore);
     EXPECT_EQ(LauncherTestFolders::readFile(launcher.folders.settingsPath()),
               settingsWithSize(640, 360));
 }

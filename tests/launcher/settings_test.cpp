@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace {
 
 std::string path(const QString& text) {
@@ -58,11 +55,9 @@ TEST(SettingsFile, RefusesFilesThatAreNotTheLaunchersOwnAndLeavesThemAlone) {
 TEST(SettingsFile, RefusesWhenTheDataFolderCannotBeMade) {
     LauncherTestFolders folders;
     QDir(folders.dataPath()).removeRecursively();
-    ::chmod(folders.programPath().toLocal8Bit().constData(), 0500);
-    if (::access(folders.programPath().toLocal8Bit().constData(), W_OK) == 0)
-        GTEST_SKIP() << "the folder stays writable for this user";
+    // A file where the folder should be: neither the folder nor the default file can be made.
+    LauncherTestFolders::writeFile(folders.programPath() + "data", "not a folder");
     EXPECT_FALSE(LoadSettingsFile(path(folders.settingsPath())));
-    ::chmod(folders.programPath().toLocal8Bit().constData(), 0700);
 }
 
 struct KeyCase {
@@ -122,8 +117,9 @@ TEST(SettingsFile, DamagedFilesAreReadByTheRulesWithoutHarm) {
         const std::optional<Settings> values = LoadSettingsFile(path(folders.settingsPath()));
         ASSERT_TRUE(values);
         EXPECT_EQ(values->ClassFont.rfind(c.classFontPrefix, 0), 0u) << values->ClassFont;
-        if (c.classFontSize)
+        if (c.classFontSize) {
             EXPECT_EQ(values->ClassFont.size(), c.classFontSize);
+        }
     }
 }
 

@@ -1,0 +1,149 @@
+// Replacing the "*.data" set of the data folder: all or nothing, on failures and after a
+// death at any step.
+
+#include "launcher/core/data_folder.h"
+#include "platform/files.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using FileSet = std::map<std::string, std::string>;
+
+const std::vector<DataFile> kOldSet = {{"set.data", "[data]\r\nAuthor=old\r\n"},
+                                       {"count.data", "[data1]\r\ncount=3\r\n"},
+                                       {"data1.data", "old one"},
+                                       {"data2.data", "old two"},
+                                       {"data3.data", "old three"},
+                                       {"notes.data", "put there by hand"}};
+const std::vector<DataFile> kNewSet = {{"set.data", "[data]\r\nAuthor=new\r\n"},
+                                       {"count.data", "[data1]\r\ncount=1\r\n"},
+                                       {"data1.data", std::string(70000, 'n')}};
+
+FileSet asFileSet(const std::vector<DataFile>& files) {
+    FileSet set;
+    for (const DataFile& file : files)
+        set[file.Name] = file.Bytes;
+    return set;
+}
+
+class DataFolderSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(temp_.isValid());
+        folder_ = temp_.path().toStdString() + "/data/";
+        ASSERT_TRUE(platform::MakeFolder(folder_));
+        for (const DataFile& file : kOldSet)
+            ASSERT_TRUE(platform::WriteFileSynced(folder_ + file.Name, file.Bytes));
+        ASSERT_TRUE(platform::WriteFileSynced(folder_ + "readme.txt", "kept"));
+        ASSERT_TRUE(platform::MakeFolder(folder_ + "sub"));
+        ASSERT_TRUE(platform::WriteFileSynced(folder_ + "sub/keep.data", "kept"));
+    }
+
+    // The "*.data" files of the data folder, by name.
+    FileSet dataSet() const {
+        FileSet set;
+        for (const std::string& path : FindFiles(folder_, "*.data"))
+            set[path.substr(folder_.size())] = platform::ReadWholeFile(path).value_or("?");
+        return set;
+    }
+
+    void expectCleanFolderHolding(const std::vector<DataFile>& files) const {
+        EXPECT_EQ(dataSet(), asFileSet(files));
+        EXPECT_FALSE(platform::ListFolder(folder_ + ".store-save"));
+        EXPECT_EQ(platform::ReadWholeFile(folder_ + "readme.txt"), "kept");
+        EXPECT_EQ(platform::ReadWholeFile(folder_ + "sub/keep.data"), "kept");
+    }
+
+    QTemporaryDir temp_;
+    std::string folder_;
+};
+
+TEST_F(DataFolderSave, SaveReplacesTheWholeSetAndLeavesEverythingElse) {
+    EXPECT_TRUE(ReplaceDataFiles(folder_, kNewSet));
+    expectCleanFolderHolding(kNewSet);
+
+    EXPECT_TRUE(ReplaceDataFiles(folder_, {}));
+    expectCleanFolderHolding({});
+}
+
+TEST_F(DataFolderSave, RefusedSetOrMissingFolderChangesNothing) {
+    EXPECT_FALSE(ReplaceDataFiles(folder_, {{"../escape.data", "x"}}));
+    EXPECT_FALSE(ReplaceDataFiles(folder_, {{"count.txt", "x"}}));
+    EXPECT_FALSE(ReplaceDataFiles(folder_, {{"a.data", "x"}, {"a.data", "y"}}));
+    EXPECT_FALSE(ReplaceDataFiles(temp_.path().toStdString() + "/missing", kNewSet));
+    expectCleanFolderHolding(kOldSet);
+}
+
+TEST_F(DataFolderSave, WriteFailureAtAnyByteKeepsTheOldSet) {
+    std::uint64_t total = 0;
+    for (const DataFile& file : kNewSet)
+        total += file.Bytes.size();
+    const std::uint64_t first = kNewSet[0].Bytes.size();
+    // Full before the first byte, inside and at the end of a file, before the commit marker.
+    for (std::uint64_t limit : {std::uint64_t{0}, std::uint64_t{1}, first, first + 1, total / 2,
+                                total - 1, total, total + 3}) {
+        SCOPED_TRACE("limit " + std::to_string(limit));
+        platform::SetWriteLimitForTesting(limit);
+        EXPECT_FALSE(ReplaceDataFiles(folder_, kNewSet));
+        expectCleanFolderHolding(kOldSet);
+    }
+    platform::SetWriteLimitForTesting(std::nullopt);
+    EXPECT_TRUE(ReplaceDataFiles(folder_, kNewSet));
+    expectCleanFolderHolding(kNewSet);
+}
+
+// The steps a save had got through when the process died.
+struct DeathPoint {
+    const char* name;
+    std::size_t staged;       // new files written into the staging folder
+    const char* marker;       // "commit", "commit.tmp" or "" (none)
+    std::string markerText;   // its content
+    std::size_t moved;        // staged files already renamed into the data folder
+    bool strayDeleted;        // old files that the new set lacks already deleted
+    bool newSetCounts;
+};
+
+TEST_F(DataFolderSave, RecoveryFinishesACommittedSaveAndDropsAnUnfinishedOne) {
+    const std::string names = "set.data\ncount.data\ndata1.data\n";
+    const std::vector<DeathPoint> points = {
+        {"staging made", 0, "", "", 0, false, false},
+        {"some files staged", 2, "", "", 0, false, false},
+        {"marker not yet renamed", 3, "commit.tmp", names + "end\n", 0, false, false},
+        {"marker cut short", 3, "commit", names, 0, false, false},
+        {"committed", 3, "commit", names + "end\n", 0, false, true},
+        {"old files deleted", 3, "commit", names + "end\n", 0, true, true},
+        {"half moved", 3, "commit", names + "end\n", 2, true, true},
+        {"all moved", 3, "commit", names + "end\n", 3, true, true},
+    };
+    const std::string staging = folder_ + ".store-save/";
+    for (const DeathPoint& point : points) {
+        SCOPED_TRACE(point.name);
+        platform::MakeFolder(staging);
+        for (std::size_t k = 0; k < point.staged; ++k)
+            platform::WriteFileSynced(staging + kNewSet[k].Name, kNewSet[k].Bytes);
+        if (*point.marker)
+            platform::WriteFileSynced(staging + point.marker, point.markerText);
+        if (point.strayDeleted) {
+            for (const char* stray : {"data2.data", "data3.data", "notes.data"})
+                platform::RemoveFile(folder_ + stray);
+        }
+        for (std::size_t k = 0; k < point.moved; ++k)
+            platform::RenameFile(staging + kNewSet[k].Name, folder_ + kNewSet[k].Name);
+
+        EXPECT_TRUE(RecoverDataFolder(folder_));
+        expectCleanFolderHolding(point.newSetCounts ? kNewSet : kOldSet);
+        EXPECT_TRUE(RecoverDataFolder(folder_));
+        expectCleanFolderHolding(point.newSetCounts ? kNewSet : kOldSet);
+
+        ASSERT_TRUE(ReplaceDataFiles(folder_, kOldSet));
+    }
+}
+
+}  // namespace
