@@ -47,8 +47,10 @@ int showOnScreen(const ShownMessageBox& box, QWidget* owner) {
     dialog.setWindowTitle(QString::fromStdString(box.title));
     dialog.setText(QString::fromStdString(box.text));
     dialog.setWindowModality(Qt::ApplicationModal);
-    if (box.flags == kMbYesNoQuestion) {
-        dialog.setIcon(QMessageBox::Question);
+    // Yes and No (button type 4), with the question icon (36) or the information icon (68).
+    if ((box.flags & 0x0F) == 4) {
+        const bool information = (box.flags & 0xF0) == kMbIconInformation;
+        dialog.setIcon(information ? QMessageBox::Information : QMessageBox::Question);
         dialog.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         dialog.setDefaultButton(QMessageBox::Yes);
         return dialog.exec() == QMessageBox::Yes ? kIdYes : kIdNo;
@@ -64,8 +66,7 @@ int showOnScreen(const ShownMessageBox& box, QWidget* owner) {
 
 }  // namespace
 
-int ShowMessageBox(const std::string& text, int flags, const std::string& title,
-                   QWidget* owner) {
+int ShowMessageBox(const std::string& text, int flags, const std::string& title, QWidget* owner) {
     Seam& s = seam();
     ShownMessageBox box{text, flags, title};
     s.shown.push_back(box);

@@ -46,8 +46,8 @@ Settings& settings() {
 
 std::string SettingsDefaultText() {
     static const char* const lines[] = {
-        "[data]",        "Diaphaneity=0",   "Width=600",        "Height=340",
-        "Ctrl=0",        "Alt=0",           "Shift=0",          "Key=0",
+        "[data]",         "Diaphaneity=0",   "Width=600",        "Height=340",
+        "Ctrl=0",         "Alt=0",           "Shift=0",          "Key=0",
         "ClassFont=宋体", "ClassFontBold=0", "ClassFontColor=0", "ClassBgColor=33023",
         "ItemFont=宋体",  "ItemFontBold=0",
     };
@@ -104,8 +104,7 @@ void ReadSettings() {
     const std::string& path = appState().SettingsPath;
     std::optional<Settings> values = LoadSettingsFile(path);
     if (!values) {
-        platform::ShowMessageBox(SettingsFileErrorText(path), platform::kMbIconError,
-                                 "文件错误：");
+        platform::ShowMessageBox(SettingsFileErrorText(path), platform::kMbIconError, "文件错误：");
         std::_Exit(0);  // at once: no handler runs, nothing is saved
     }
     values->AutoStart = platform::AutoStartEntryExists(kAutoStartName);

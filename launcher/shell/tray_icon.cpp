@@ -35,8 +35,9 @@ TrayIcon::TrayIcon(MainWindow* window)
     toggleEntry_ = menu_->addAction("&1.隐藏", this, &TrayIcon::ToggleMainWindow);
     menu_->addAction("&2.退出", window, &MainWindow::destroyWindow);
     icon_->setToolTip(kMainWindowCaption);
-    connect(icon_, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) { OnTrayEvent(trayEventCode(reason)); });
+    connect(
+        icon_, &QSystemTrayIcon::activated, this,
+        [this](QSystemTrayIcon::ActivationReason reason) { OnTrayEvent(trayEventCode(reason)); });
     icon_->show();  // without a tray on the desktop nothing appears, silently
 }
 

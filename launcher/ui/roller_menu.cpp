@@ -24,10 +24,12 @@ int RollerMenu::insertGroup(int index, const QString& title, QWidget* content) {
         group.entries->setSelectionMode(QAbstractItemView::SingleSelection);
         group.entries->setUniformItemSizes(true);
         group.content = group.entries;
-        connect(group.entries, &QListWidget::itemClicked, this,
-                [this, list = group.entries](QListWidgetItem* item) { onEntryClicked(list, item); });
-        connect(group.entries, &QListWidget::itemActivated, this,
-                [this, list = group.entries](QListWidgetItem* item) { onEntryClicked(list, item); });
+        connect(
+            group.entries, &QListWidget::itemClicked, this,
+            [this, list = group.entries](QListWidgetItem* item) { onEntryClicked(list, item); });
+        connect(
+            group.entries, &QListWidget::itemActivated, this,
+            [this, list = group.entries](QListWidgetItem* item) { onEntryClicked(list, item); });
     }
     connect(group.header, &QPushButton::clicked, this,
             [this, header = group.header] { onHeaderClicked(header); });

@@ -18,9 +18,7 @@ struct LauncherProgram {
     LauncherTestFolders folders;
     QString logPath = folders.root.path() + "/messages.log";
 
-    LauncherProgram() {
-        QFile::copy(LAUNCHER_APP_DIR "/launcher", program());
-    }
+    LauncherProgram() { QFile::copy(LAUNCHER_APP_DIR "/launcher", program()); }
     QString program() const { return folders.programPath() + "launcher"; }
 
     // Starts the launcher; message boxes are answered with OK and logged.
@@ -42,7 +40,8 @@ struct LauncherProgram {
     QStringList dataSnapshot() const {
         QStringList snapshot;
         for (const QString& name : QDir(folders.dataPath()).entryList(QDir::Files))
-            snapshot << name + "=" + LauncherTestFolders::readFile(folders.dataPath() + name).toHex();
+            snapshot << name + "=" +
+                            LauncherTestFolders::readFile(folders.dataPath() + name).toHex();
         return snapshot;
     }
 };

@@ -45,9 +45,9 @@ TEST(MainWindow, IsMadeOfTheDesignedControls) {
     window.show();
 
     EXPECT_EQ(window.windowTitle(), "[Olvadi II] (1.0.0.3)");
-    for (const char* name : {"卷帘式菜单_Main", "超级列表框_启动项目", "超级编辑框_提示框",
-                             "超级列表框_分类", "拖放对象_创建项目", "时钟_访问AD",
-                             "标签_热键标签", "超文本浏览框_AD"})
+    for (const char* name :
+         {"卷帘式菜单_Main", "超级列表框_启动项目", "超级编辑框_提示框", "超级列表框_分类",
+          "拖放对象_创建项目", "时钟_访问AD", "标签_热键标签", "超文本浏览框_AD"})
         EXPECT_NE(window.findChild<QObject*>(name), nullptr) << name;
     EXPECT_FALSE(window.itemListTemplate()->isVisible());
     EXPECT_FALSE(window.findChild<QLabel*>("标签_热键标签")->isVisible());

@@ -112,8 +112,7 @@ TEST(SettingsFile, DamagedFilesAreReadByTheRulesWithoutHarm) {
     };
     for (const Case& c : cases) {
         LauncherTestFolders folders;
-        LauncherTestFolders::writeFile(folders.settingsPath(),
-                                       QByteArray::fromStdString(c.bytes));
+        LauncherTestFolders::writeFile(folders.settingsPath(), QByteArray::fromStdString(c.bytes));
         const std::optional<Settings> values = LoadSettingsFile(path(folders.settingsPath()));
         ASSERT_TRUE(values);
         EXPECT_EQ(values->ClassFont.rfind(c.classFontPrefix, 0), 0u) << values->ClassFont;
@@ -137,12 +136,11 @@ TEST(SettingsFile, TheSaveWritesFifteenKeysInOrder) {
 
     const std::string bytes = SettingsFileBytes(values, 812, 477);
 
-    EXPECT_EQ(bytes, base::EncodeCp936(
-                         "[data]\r\nAuthor=OlvadiII\r\nDiaphaneity=1\r\nWidth=812\r\n"
-                         "Height=477\r\nCtrl=1\r\nAlt=0\r\nShift=0\r\nKey=-71\r\n"
-                         "ClassFont=宋体\r\nClassFontBold=0\r\nClassFontColor=255\r\n"
-                         "ClassBgColor=-1\r\nItemFont=Noto Sans\r\nItemFontBold=1\r\n"
-                         "ItemFontColor=65280\r\n"));
+    EXPECT_EQ(bytes, base::EncodeCp936("[data]\r\nAuthor=OlvadiII\r\nDiaphaneity=1\r\nWidth=812\r\n"
+                                       "Height=477\r\nCtrl=1\r\nAlt=0\r\nShift=0\r\nKey=-71\r\n"
+                                       "ClassFont=宋体\r\nClassFontBold=0\r\nClassFontColor=255\r\n"
+                                       "ClassBgColor=-1\r\nItemFont=Noto Sans\r\nItemFontBold=1\r\n"
+                                       "ItemFontColor=65280\r\n"));
 }
 
 }  // namespace
