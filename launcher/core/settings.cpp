@@ -11,7 +11,6 @@
 #include <QFile>
 
 #include <cstdlib>
-#include <string_view>
 
 namespace {
 
@@ -45,19 +44,28 @@ Settings& settings() {
 }
 
 std::string SettingsDefaultText() {
-    static const char* const lines[] = {
-        "[data]",         "Diaphaneity=0",   "Width=600",        "Height=340",
-        "Ctrl=0",         "Alt=0",           "Shift=0",          "Key=0",
-        "ClassFont=宋体", "ClassFontBold=0", "ClassFontColor=0", "ClassBgColor=33023",
-        "ItemFont=宋体",  "ItemFontBold=0",
+    // clang-format off
+    const std::string lines[] = {
+        "[data]",
+        std::string("Author=") + SettingsMarker,
+        "Diaphaneity=0",
+        "Width=600",
+        "Height=340",
+        "Ctrl=0",
+        "Alt=0",
+        "Shift=0",
+        "Key=0",
+        "ClassFont=宋体",
+        "ClassFontBold=0",
+        "ClassFontColor=0",
+        "ClassBgColor=33023",
+        "ItemFont=宋体",
+        "ItemFontBold=0",
     };
+    // clang-format on
     std::string text;
-    for (const char* line : lines) {
-        text += line;
-        text += "\r\n";
-        if (std::string_view(line) == "[data]")
-            text += std::string("Author=") + SettingsMarker + "\r\n";
-    }
+    for (const std::string& line : lines)
+        text += line + "\r\n";
     return base::EncodeCp936(text);
 }
 
