@@ -1,0 +1,102 @@
+#include "platform/icon_file_reader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+#include <span>
+
+#include "platform/icon_directory.h"
+#include "platform/icon_image_decoder.h"
+#include "platform/pe_icon_resources.h"
+
+namespace platform {
+
+namespace {
+
+// How many images of one icon are tried when the best ones do not decode. A small bound,
+// so that a crafted directory of thousands of entries costs no more than a few decodes.
+constexpr std::size_t kMaxImagesTried = 4;
+
+using ImageFetcher = std::function<std::optional<ByteView>(const IconDirectoryEntry&)>;
+
+std::optional<QImage> DecodeBestImage(std::vector<IconDirectoryEntry> entries, int size,
+                                      const ImageFetcher& fetch) {
+    for (const IconDirectoryEntry& entry :
+         RankIconEntries(std::move(entries), size, kMaxImagesTried)) {
+        const auto bytes = fetch(entry);
+        const auto image = bytes ? DecodeIconImage(*bytes) : std::nullopt;
+        if (image) {
+            return FitToIconSize(*image, size);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QImage> ReadPeIcon(const PeIconResources& resources, int index, int size) {
+    const auto group = resources.Group(index);
+    auto entries = group ? ParseIconGroup(*group) : std::nullopt;
+    if (!entries) {
+        return std::nullopt;
+    }
+    return DecodeBestImage(std::move(*entries), size, [&](const IconDirectoryEntry& entry) {
+        return resources.Icon(entry.location);
+    });
+}
+
+std::optional<QImage> ReadIcoIcon(ByteView file, int size) {
+    auto entries = ParseIcoDirectory(file);
+    if (!entries) {
+        return std::nullopt;
+    }
+    return DecodeBestImage(std::move(*entries), size, [&](const IconDirectoryEntry& entry) {
+        return file.Slice(entry.location, entry.byteCount);
+    });
+}
+
+// Runs `read` on the bytes of a regular file, mapped for the duration of the call.
+template <typename Result>
+std::optional<Result> WithMappedFile(const QString& path,
+                                     const std::function<Result(ByteView)>& read) {
+    if (!QFileInfo(path).isFile()) {
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) {
+        return std::nullopt;
+    }
+    const uchar* data = file.map(0, file.size());
+    if (data == nullptr) {
+        return std::nullopt;
+    }
+    return read(ByteView(std::span(data, static_cast<std::size_t>(file.size()))));
+}
+
+}  // namespace
+
+std::optional<QImage> ReadIconFromBytes(ByteView file, int index, int size) {
+    if (index < 0 || size < 1 || size > kMaxIconImageSide) {
+        return std::nullopt;
+    }
+    if (const auto resources = PeIconResources::Parse(file)) {
+        return ReadPeIcon(*resources, index, size);
+    }
+    return index == 0 ? ReadIcoIcon(file, size) : std::nullopt;
+}
+
+int CountIconGroupsInBytes(ByteView file) {
+    const auto resources = PeIconResources::Parse(file);
+    return resources ? resources->GroupCount() : 0;
+}
+
+std::optional<QImage> ReadFileIcon(const QString& path, int index, int size) {
+    return WithMappedFile<std::optional<QImage>>(
+               path, [&](ByteView file) { return ReadIconFromBytes(file, index, size); })
+        .value_or(std::nullopt);
+}
+
+int CountFileIconGroups(const QString& path) {
+    return WithMappedFile<int>(path, CountIconGroupsInBytes).value_or(0);
+}
+
+}  // namespace platform

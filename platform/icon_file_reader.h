@@ -1,0 +1,29 @@
+#pragma once
+// Icons inside files, as the original platform numbers them: icon k of a program file
+// (.exe, .dll, PE32 or PE32+) is its k-th icon group in resource order; an .ico file holds
+// icon 0 only. Of a group's images, the one nearest the wanted size is shown, scaled to it.
+//
+// Files are mapped read-only and parsed through bounds-checked views: a damaged or hostile
+// file gives "no icon" (std::nullopt or a count of 0), never a crash, a hang or a huge
+// allocation.
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+#include "platform/byte_view.h"
+
+namespace platform {
+
+// Icon `index` of the file's bytes as a size x size image.
+std::optional<QImage> ReadIconFromBytes(ByteView file, int index, int size);
+
+// The number of icon groups in the bytes of a program file; 0 for anything else.
+int CountIconGroupsInBytes(ByteView file);
+
+// The same for files on disk. Only regular files are opened (a pipe would block).
+std::optional<QImage> ReadFileIcon(const QString& path, int index, int size);
+int CountFileIconGroups(const QString& path);
+
+}  // namespace platform

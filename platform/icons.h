@@ -1,0 +1,41 @@
+#pragma once
+// The icons of launch items, always size x size images (32 x 32 in the lists):
+// - the associated icon of a path, which an item shows when its icon number is -1;
+// - icon number k of an icon file (a program file, an .ico file or the system icon set);
+// - the number of icons that the icon picker lists for a file.
+//
+// Lookups are cached, so that thousands of items of one file type, or sharing one icon
+// file, ask the icon theme or read the file once. The cache and the icon theme belong to
+// the window thread: call these functions from that thread only (they are not
+// thread-safe, and the theme lookups need the QGuiApplication).
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+inline constexpr int kIconSize = 32;
+
+// The icon that the desktop shows for this path: its own icon for an .exe or .ico file
+// that holds one, otherwise the icon of its type in the icon theme (folders, executables,
+// documents by MIME type; a missing path by the type its name suggests). Transparent when
+// the path is empty or the theme knows no icon for it.
+QImage AssociatedIcon(const QString& path);
+
+// Icon number `index` (from 0) of the file: the index-th icon group of a program file, the
+// icon of an .ico file (index 0), or icon `index` of SystemIconFile(). nullopt when the
+// file holds no such icon or cannot be read.
+std::optional<QImage> FileIcon(const QString& path, int index, int size = kIconSize);
+
+// How many icons the picker lists for a file, by the last three characters of its name:
+// "ico" 1, "exe", "dll" and "icl" the icon groups inside (0 when unreadable), else 0.
+// SystemIconFile() counts the icons of the system icon set.
+int IconGroupCount(const QString& path);
+
+// The name under which items refer to the system's own icon set. It is kept in the item
+// files, so it and the numbering of its icons stay the same from run to run.
+QString SystemIconFile();
+
+}  // namespace platform
