@@ -80,9 +80,14 @@ void discardStaging(const std::string& dataFolder, const std::string& stagingFol
     platform::SyncFolder(dataFolder);
 }
 
+// Writes every file before it waits for any, so that one flush can serve them all.
 bool stageFiles(const std::string& stagingFolder, const std::vector<DataFile>& files) {
     for (const DataFile& file : files) {
-        if (!platform::WriteFileSynced(stagingFolder + file.Name, file.Bytes))
+        if (!platform::WriteFile(stagingFolder + file.Name, file.Bytes))
+            return false;
+    }
+    for (const DataFile& file : files) {
+        if (!platform::SyncFile(stagingFolder + file.Name))
             return false;
     }
     return platform::SyncFolder(stagingFolder);
@@ -91,7 +96,7 @@ bool stageFiles(const std::string& stagingFolder, const std::vector<DataFile>& f
 bool commit(const std::string& dataFolder, const std::string& stagingFolder,
             const std::vector<DataFile>& files) {
     const std::string temp = stagingFolder + kMarkerTempName;
-    return platform::WriteFileSynced(temp, markerText(files)) &&
+    return platform::WriteFile(temp, markerText(files)) && platform::SyncFile(temp) &&
            platform::RenameFile(temp, stagingFolder + kMarkerName) &&
            platform::SyncFolder(stagingFolder) && platform::SyncFolder(dataFolder);
 }

@@ -116,7 +116,7 @@ bool Store::SwapCategoryRows(std::int32_t rowA, std::int32_t rowB) {
 
 std::int32_t Store::AddItem(std::int32_t categorySlot, const LaunchItem& item) {
     ItemTable& table = ItemsOf(categorySlot);
-    std::int32_t slot = firstFreeSlot(table.InUse);
+    const std::int32_t slot = firstFreeSlot(table.InUse);
     if (slot > table.SlotCount())
         table.AppendSlot(item);
     else

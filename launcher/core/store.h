@@ -21,8 +21,10 @@ struct LaunchItem {
     std::string Path;
     std::string Cmd;
     std::string Script;
-    std::string Ico;  // the file the icon comes from
+    std::string Ico;         // the file the icon comes from
     std::int32_t Index = 0;  // icon number in Ico; -1 = the icon of the file's type
+
+    bool operator==(const LaunchItem&) const = default;
 };
 
 // The items of one category slot: one entry per item slot in each of the seven arrays.

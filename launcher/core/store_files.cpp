@@ -35,8 +35,7 @@ LaunchItem readItem(const base::ProfileDocument& file, std::int32_t j) {
     return item;
 }
 
-void writeItem(base::ProfileWriter& writer, ItemTable& table, std::int32_t slot,
-               std::int32_t j) {
+void writeItem(base::ProfileWriter& writer, ItemTable& table, std::int32_t slot, std::int32_t j) {
     const std::size_t i = static_cast<std::size_t>(slot - 1);
     writer.Set(kValueSection, numbered("name", j), table.Names[i]);
     writer.Set(kValueSection, numbered("path", j), table.Paths[i]);
@@ -63,8 +62,8 @@ StoreLoad::StoreLoad(Store& store, std::string dataFolder)
 }
 
 void StoreLoad::ReadCategory(std::int32_t n, const std::function<void()>& afterEachItem) {
-    const std::int32_t slot = store_.AddCategory(categoryFile_.Read(kValueSection,
-                                                                    numbered("name", n), ""));
+    const std::int32_t slot =
+        store_.AddCategory(categoryFile_.Read(kValueSection, numbered("name", n), ""));
     const auto itemFile = base::ProfileDocument::Load(inFolder(dataFolder_, ItemFileName(n)));
     const std::int32_t itemCount = readCount(itemFile);
     ItemTable& table = store_.ItemsOf(slot);
@@ -108,6 +107,7 @@ std::vector<DataFile> StoreFiles(Store& store, std::string settingsFileBytes) {
     files.push_back({kSettingsFileName, std::move(settingsFileBytes)});
     files.push_back({kCategoryFileName, CategoryFileBytes(store)});
     for (std::int32_t row = 0; row < store.Categories.Count(); ++row)
-        files.push_back({ItemFileName(row + 1), ItemFileBytes(store, store.Categories.SlotAt(row))});
+        files.push_back(
+            {ItemFileName(row + 1), ItemFileBytes(store, store.Categories.SlotAt(row))});
     return files;
 }

@@ -21,9 +21,9 @@ protected:
         folder_ = temp_.path().toStdString();
         for (const char* name :
              {"a.data", ".hidden.data", "B.DATA", "x.data.bak", "data", "c.txt", "z.data"})
-            ASSERT_TRUE(platform::WriteFileSynced(folder_ + "/" + name, "x"));
+            ASSERT_TRUE(platform::WriteFile(folder_ + "/" + name, "x"));
         ASSERT_TRUE(platform::MakeFolder(folder_ + "/sub.data"));
-        ASSERT_TRUE(platform::WriteFileSynced(folder_ + "/sub.data/inner.data", "x"));
+        ASSERT_TRUE(platform::WriteFile(folder_ + "/sub.data/inner.data", "x"));
     }
 
     QTemporaryDir temp_;
@@ -38,8 +38,8 @@ TEST_F(DataFolderFind, FindsMatchingFilesButNoFoldersAndReportsEachEntry) {
     EXPECT_EQ(found, (Paths{prefix + ".hidden.data", prefix + "B.DATA", prefix + "a.data",
                             prefix + "z.data"}));
     EXPECT_EQ(reported, 5);  // the folder "sub.data" matches too
-    EXPECT_EQ(FindFiles(prefix, "?.data"), (Paths{prefix + "B.DATA", prefix + "a.data",
-                                                  prefix + "z.data"}));
+    EXPECT_EQ(FindFiles(prefix, "?.data"),
+              (Paths{prefix + "B.DATA", prefix + "a.data", prefix + "z.data"}));
     EXPECT_EQ(FindFiles(prefix, "*a*.b?k"), (Paths{prefix + "x.data.bak"}));
     EXPECT_TRUE(FindFiles(folder_ + "/missing", "*.data").empty());
 }

@@ -40,10 +40,10 @@ protected:
         folder_ = temp_.path().toStdString() + "/data/";
         ASSERT_TRUE(platform::MakeFolder(folder_));
         for (const DataFile& file : kOldSet)
-            ASSERT_TRUE(platform::WriteFileSynced(folder_ + file.Name, file.Bytes));
-        ASSERT_TRUE(platform::WriteFileSynced(folder_ + "readme.txt", "kept"));
+            ASSERT_TRUE(platform::WriteFile(folder_ + file.Name, file.Bytes));
+        ASSERT_TRUE(platform::WriteFile(folder_ + "readme.txt", "kept"));
         ASSERT_TRUE(platform::MakeFolder(folder_ + "sub"));
-        ASSERT_TRUE(platform::WriteFileSynced(folder_ + "sub/keep.data", "kept"));
+        ASSERT_TRUE(platform::WriteFile(folder_ + "sub/keep.data", "kept"));
     }
 
     // The "*.data" files of the data folder, by name.
@@ -102,11 +102,11 @@ TEST_F(DataFolderSave, WriteFailureAtAnyByteKeepsTheOldSet) {
 // The steps a save had got through when the process died.
 struct DeathPoint {
     const char* name;
-    std::size_t staged;       // new files written into the staging folder
-    const char* marker;       // "commit", "commit.tmp" or "" (none)
-    std::string markerText;   // its content
-    std::size_t moved;        // staged files already renamed into the data folder
-    bool strayDeleted;        // old files that the new set lacks already deleted
+    std::size_t staged;      // new files written into the staging folder
+    const char* marker;      // "commit", "commit.tmp" or "" (none)
+    std::string markerText;  // its content
+    std::size_t moved;       // staged files already renamed into the data folder
+    bool strayDeleted;       // old files that the new set lacks already deleted
     bool newSetCounts;
 };
 
@@ -127,9 +127,9 @@ TEST_F(DataFolderSave, RecoveryFinishesACommittedSaveAndDropsAnUnfinishedOne) {
         SCOPED_TRACE(point.name);
         platform::MakeFolder(staging);
         for (std::size_t k = 0; k < point.staged; ++k)
-            platform::WriteFileSynced(staging + kNewSet[k].Name, kNewSet[k].Bytes);
+            platform::WriteFile(staging + kNewSet[k].Name, kNewSet[k].Bytes);
         if (*point.marker)
-            platform::WriteFileSynced(staging + point.marker, point.markerText);
+            platform::WriteFile(staging + point.marker, point.markerText);
         if (point.strayDeleted) {
             for (const char* stray : {"data2.data", "data3.data", "notes.data"})
                 platform::RemoveFile(folder_ + stray);

@@ -1,9 +1,9 @@
 // The category and item files: what a save writes, byte for byte, and what a load makes of
 // the files, defaults included.
 
+#include "launcher/core/store_files.h"
 #include "launcher/core/data_folder.h"
 #include "launcher/core/store.h"
-#include "launcher/core/store_files.h"
 #include "platform/files.h"
 
 #include <QTemporaryDir>
@@ -43,7 +43,7 @@ protected:
     }
 
     void put(const std::string& name, const std::string& bytes) {
-        ASSERT_TRUE(platform::WriteFileSynced(dataFolder_ + name, bytes));
+        ASSERT_TRUE(platform::WriteFile(dataFolder_ + name, bytes));
     }
     std::string file(const std::string& name) const {
         return platform::ReadWholeFile(dataFolder_ + name).value_or("(missing)");
@@ -66,16 +66,15 @@ TEST_F(StoreFilesTest, SaveWritesEachFileByteForByte) {
     Store store;
     const std::int32_t first = store.AddCategory("常用");
     store.AddCategory("Tools");
-    store.AddItem(first, {"Notes", "C:\\Windows\\notepad.exe", "", "", "C:\\Windows\\notepad.exe",
-                          -1});
+    store.AddItem(first,
+                  {"Notes", "C:\\Windows\\notepad.exe", "", "", "C:\\Windows\\notepad.exe", -1});
     store.AddItem(first, {"Calc", "/usr/bin/calc", "-x 1", "echo hi", "/usr/bin/calc", 2});
 
     ASSERT_TRUE(save(store));
 
-    EXPECT_EQ(dataFiles(), (std::vector<std::string>{dataFolder_ + "count.data",
-                                                     dataFolder_ + "data1.data",
-                                                     dataFolder_ + "data2.data",
-                                                     dataFolder_ + "set.data"}));
+    EXPECT_EQ(dataFiles(),
+              (std::vector<std::string>{dataFolder_ + "count.data", dataFolder_ + "data1.data",
+                                        dataFolder_ + "data2.data", dataFolder_ + "set.data"}));
     EXPECT_EQ(file("set.data"), kSettingsBytes);
     EXPECT_EQ(file("count.data"),
               "[data1]\r\ncount=2\r\n[data2]\r\nname1=\xB3\xA3\xD3\xC3\r\nname2=Tools\r\n");
@@ -187,17 +186,17 @@ TEST_F(StoreFilesTest, SaveNumbersFilesAndKeysByRowOrder) {
     store.SwapItemRows(3, 0, 2);
     ASSERT_TRUE(save(store));
 
-    EXPECT_EQ(dataFiles(), (std::vector<std::string>{dataFolder_ + "count.data",
-                                                     dataFolder_ + "data1.data",
-                                                     dataFolder_ + "data2.data",
-                                                     dataFolder_ + "set.data"}));
+    EXPECT_EQ(dataFiles(),
+              (std::vector<std::string>{dataFolder_ + "count.data", dataFolder_ + "data1.data",
+                                        dataFolder_ + "data2.data", dataFolder_ + "set.data"}));
     EXPECT_EQ(file("count.data"), "[data1]\r\ncount=2\r\n[data2]\r\nname1=A\r\nname2=C\r\n");
     const std::string second = file("data2.data");
     EXPECT_NE(second.find("name1=C3\r\n"), std::string::npos);
     EXPECT_NE(second.find("name2=C2\r\n"), std::string::npos);
     EXPECT_NE(second.find("name3=C1\r\n"), std::string::npos);
-    EXPECT_EQ(shown(load()), "[A]\nA1|/p|||/p|0\nA2|/p|||/p|0\nA3|/p|||/p|0\n"
-                             "[C]\nC3|/p|||/p|0\nC2|/p|||/p|0\nC1|/p|||/p|0\n");
+    EXPECT_EQ(shown(load()),
+              "[A]\nA1|/p|||/p|0\nA2|/p|||/p|0\nA3|/p|||/p|0\n"
+              "[C]\nC3|/p|||/p|0\nC2|/p|||/p|0\nC1|/p|||/p|0\n");
 
     // A category swap swaps the file numbers.
     store.SwapCategoryRows(0, 1);
@@ -211,8 +210,7 @@ TEST_F(StoreFilesTest, SaveNumbersFilesAndKeysByRowOrder) {
 std::vector<std::string> crlfLines(const std::string& bytes) {
     std::vector<std::string> lines;
     std::size_t start = 0;
-    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos;
-         start = end + 2) {
+    for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
         lines.push_back(bytes.substr(start, end - start));
         EXPECT_EQ(lines.back().find_first_of("\r\n"), std::string::npos) << lines.back();
     }
@@ -270,10 +268,11 @@ TEST_F(StoreFilesTest, FilesOfEarlierVersionsReadAndWriteAsBefore) {
 
     Store store = load();
 
-    EXPECT_EQ(shown(store), "[常用]\n"
-                            "记事本|C:\\Windows\\notepad.exe|/p \"%1\"|echo \\n ; #not a comment|"
-                            "C:\\Windows\\notepad.exe|-1\n"
-                            "Tool|D:\\new\\tool.exe||line one|C:\\Windows\\system32\\shell32.dll|12\n");
+    EXPECT_EQ(shown(store),
+              "[常用]\n"
+              "记事本|C:\\Windows\\notepad.exe|/p \"%1\"|echo \\n ; #not a comment|"
+              "C:\\Windows\\notepad.exe|-1\n"
+              "Tool|D:\\new\\tool.exe||line one|C:\\Windows\\system32\\shell32.dll|12\n");
     ASSERT_TRUE(save(store));
     EXPECT_EQ(file("count.data"), category);
     EXPECT_EQ(file("data1.data"), items);
