@@ -23,7 +23,8 @@ public:
 
     // Parses the raw bytes of a file.
     static ProfileDocument FromBytes(std::string_view fileBytes);
-    // Reads and parses a file; a missing or unreadable file reads as an empty document.
+    // Reads and parses a file; a missing or unreadable file, or one larger than 256 MiB
+    // (no data file comes near that), reads as an empty document.
     static ProfileDocument Load(const std::string& path);
 
     // The value of key in section after the reading rules (trimmed, one pair of quotes
@@ -46,7 +47,8 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
                               std::size_t bufferSize = kProfileValueBuffer);
 
 // Writes one key into a file (made when missing), keeping every other line byte for
-// byte. Returns false when the file cannot be read or written.
+// byte. Returns false, leaving the file as it was, when it cannot be read (or is larger
+// than 256 MiB) or written. The new bytes go to a file beside it that then takes its name.
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value);
 

@@ -1,8 +1,9 @@
 #pragma once
 // Text held in memory is UTF-8; text on disk and on the wire is code page 936.
 // Decoding reads GB18030 (a superset that reads every GBK sequence the same);
-// encoding writes GBK and falls back to GB18030's four-byte form for characters
-// that GBK lacks, so no character is lost.
+// encoding writes GBK and falls back to GB18030's form for characters that GBK
+// lacks, so no character is lost: the four-byte form for most, the two-byte code
+// for the few that GB18030 added to the two-byte area (the euro sign is A2 E3).
 
 #include <cstddef>
 #include <string>
@@ -22,6 +23,8 @@ std::size_t Cp936Length(std::string_view utf8);
 // The longest prefix of utf8 whose code page 936 form fits in maxBytes bytes; a
 // character is never split.
 std::string CutToCp936Bytes(std::string_view utf8, std::size_t maxBytes);
+// The length in bytes of that prefix.
+std::size_t Cp936PrefixLength(std::string_view utf8, std::size_t maxBytes);
 
 // UTF-16LE <-> UTF-8, for profile files that start with the FF FE byte order mark
 // (the mark itself is neither produced nor expected here).

@@ -1,0 +1,62 @@
+#pragma once
+// The line rules of profile files, shared by the reader and the writers.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace base::profile {
+
+// A file that starts with FF FE is UTF-16LE; any other file is code page 936.
+enum class Encoding { Cp936, Utf16Le };
+Encoding DetectEncoding(std::string_view fileBytes);
+// Where the text starts: after the byte order mark of a UTF-16LE file.
+std::size_t BodyStart(Encoding encoding);
+std::string DecodeText(std::string_view bytes, Encoding encoding);
+std::string EncodeText(std::string_view utf8, Encoding encoding);
+
+// One line of a text: its content [begin, end) and its line end [end, next).
+struct LineSpan {
+    std::size_t begin;
+    std::size_t end;
+    std::size_t next;
+};
+// The line that starts at pos. A line ends at CR LF, a lone LF or a lone CR; unitWidth
+// is 1 for single-byte text (code page 936 bytes, UTF-8) and 2 for UTF-16LE bytes.
+LineSpan NextLine(std::string_view text, std::size_t pos, std::size_t unitWidth = 1);
+std::size_t UnitWidth(Encoding encoding);
+
+// Blanks (space, TAB, VT) removed from both ends.
+std::string_view TrimBlanks(std::string_view text);
+// Spaces alone removed from both ends: how a caller's section and key names are taken.
+std::string_view TrimSpaces(std::string_view text);
+
+// What one decoded line is. Names and the value are views into the line, trimmed; the
+// value is as stored (quotes and escapes still in it).
+struct ParsedLine {
+    enum class Kind { Other, Section, Key };
+    Kind kind = Kind::Other;
+    std::string_view name;
+    std::string_view value;
+};
+ParsedLine ParseLine(std::string_view line);
+
+// Names match ignoring the case of ASCII letters; other characters must be equal.
+bool NamesEqual(std::string_view a, std::string_view b);
+std::uint64_t NameHash(std::string_view name);
+// Hash and equality of names for unordered containers.
+struct NameHasher {
+    std::size_t operator()(std::string_view name) const { return NameHash(name); }
+};
+struct NameMatcher {
+    bool operator()(std::string_view a, std::string_view b) const { return NamesEqual(a, b); }
+};
+
+// The lines the writers produce, without their CR LF; the value is written in the form
+// that reads back as itself (EncodeProfileValue).
+inline constexpr std::string_view kLineEnd = "\r\n";
+std::string SectionLine(std::string_view name);
+std::string KeyLine(std::string_view key, std::string_view value);
+
+}  // namespace base::profile

@@ -1,0 +1,319 @@
+#include "base/text_codec.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "base/cp936_tables.h"
+
+namespace base {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kUnassigned = 0x110000;  // past every code point
+
+// One character read from a byte string: its code point and how many bytes it took.
+struct Decoded {
+    char32_t codePoint;
+    std::size_t length;
+};
+
+std::uint8_t ByteAt(std::string_view bytes, std::size_t pos) {
+    return static_cast<std::uint8_t>(bytes[pos]);
+}
+
+bool InRange(std::uint8_t byte, std::uint8_t first, std::uint8_t last) {
+    return byte >= first && byte <= last;
+}
+
+// ---- UTF-8 ----
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// Reads one UTF-8 character; an overlong form, a surrogate, a code point past U+10FFFF
+// or a broken sequence reads as U+FFFD for its first byte.
+Decoded NextUtf8(std::string_view text, std::size_t pos) {
+    const std::uint8_t lead = ByteAt(text, pos);
+    if (lead < 0x80) {
+        return {lead, 1};
+    }
+    std::size_t length = 0;
+    char32_t cp = 0;
+    char32_t minimum = 0;
+    if (InRange(lead, 0xC2, 0xDF)) {
+        length = 2, cp = lead & 0x1F, minimum = 0x80;
+    } else if (InRange(lead, 0xE0, 0xEF)) {
+        length = 3, cp = lead & 0x0F, minimum = 0x800;
+    } else if (InRange(lead, 0xF0, 0xF4)) {
+        length = 4, cp = lead & 0x07, minimum = 0x10000;
+    } else {
+        return {kReplacement, 1};
+    }
+    if (pos + length > text.size()) {
+        return {kReplacement, 1};
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const std::uint8_t next = ByteAt(text, pos + i);
+        if ((next & 0xC0) != 0x80) {
+            return {kReplacement, 1};
+        }
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return {kReplacement, 1};
+    }
+    return {cp, length};
+}
+
+// ---- code page 936 (GB18030) ----
+
+const cp936::FourByteRange* RangesEnd() {
+    return cp936::kFourByteRanges + cp936::kFourByteRangeCount;
+}
+
+std::size_t TrailPosition(std::uint8_t trail) {
+    return trail < 0x80 ? trail - 0x40u : trail - 0x41u;
+}
+
+bool IsTrail(std::uint8_t byte) {
+    return InRange(byte, 0x40, 0x7E) || InRange(byte, 0x80, 0xFE);
+}
+
+char32_t FourByteToUnicode(std::uint32_t linear) {
+    if (linear >= cp936::kFourByteSupplementaryStart) {
+        const std::uint32_t cp = 0x10000 + (linear - cp936::kFourByteSupplementaryStart);
+        return cp <= 0x10FFFF ? cp : kUnassigned;
+    }
+    if (linear >= cp936::kFourByteBmpCount) {
+        return kUnassigned;
+    }
+    const auto* r = std::upper_bound(cp936::kFourByteRanges, RangesEnd(), linear,
+                                     [](std::uint32_t value, const cp936::FourByteRange& range) {
+                                         return value < range.linearStart;
+                                     }) -
+                    1;
+    return r->unicodeStart + (linear - r->linearStart);
+}
+
+// Reads one GB18030 character. A byte that does not start a valid sequence reads as
+// U+FFFD on its own, so the bytes after it (a line end, say) are read as themselves.
+Decoded NextCp936(std::string_view bytes, std::size_t pos) {
+    const std::uint8_t lead = ByteAt(bytes, pos);
+    if (lead < 0x80) {
+        return {lead, 1};
+    }
+    if (!InRange(lead, cp936::kLeadFirst, cp936::kLeadLast) || pos + 1 >= bytes.size()) {
+        return {kReplacement, 1};
+    }
+    const std::uint8_t second = ByteAt(bytes, pos + 1);
+    if (IsTrail(second)) {
+        const char32_t cp =
+            cp936::kTwoByteToUnicode[(lead - cp936::kLeadFirst) * cp936::kTrailCount +
+                                     TrailPosition(second)];
+        return cp != 0 ? Decoded{cp, 2} : Decoded{kReplacement, 1};
+    }
+    if (!InRange(second, 0x30, 0x39) || pos + 3 >= bytes.size()) {
+        return {kReplacement, 1};
+    }
+    const std::uint8_t third = ByteAt(bytes, pos + 2);
+    const std::uint8_t fourth = ByteAt(bytes, pos + 3);
+    if (!InRange(third, 0x81, 0xFE) || !InRange(fourth, 0x30, 0x39)) {
+        return {kReplacement, 1};
+    }
+    const std::uint32_t linear =
+        (((lead - 0x81u) * 10 + (second - 0x30u)) * 126 + (third - 0x81u)) * 10 + (fourth - 0x30u);
+    const char32_t cp = FourByteToUnicode(linear);
+    return cp != kUnassigned ? Decoded{cp, 4} : Decoded{kReplacement, 1};
+}
+
+// The two-byte code of every BMP character that has one (0 when it has none), built
+// once from the decoding table.
+const std::array<std::uint16_t, 0x10000>& TwoByteCodes() {
+    static const auto table = [] {
+        auto codes = std::make_unique<std::array<std::uint16_t, 0x10000>>();
+        codes->fill(0);
+        for (std::size_t i = 0; i < cp936::kTwoByteCount; ++i) {
+            const std::size_t lead = cp936::kLeadFirst + i / cp936::kTrailCount;
+            const std::size_t position = i % cp936::kTrailCount;
+            const std::size_t trail = position < 0x3F ? 0x40 + position : 0x41 + position;
+            (*codes)[cp936::kTwoByteToUnicode[i]] = static_cast<std::uint16_t>(lead << 8 | trail);
+        }
+        (*codes)[0] = 0;
+        return codes;
+    }();
+    return *table;
+}
+
+// Linear four-byte number of a character that has no one- or two-byte code.
+std::uint32_t FourByteLinear(char32_t cp) {
+    if (cp >= 0x10000) {
+        return cp936::kFourByteSupplementaryStart + (cp - 0x10000);
+    }
+    const auto* r = std::upper_bound(cp936::kFourByteRanges, RangesEnd(), cp,
+                                     [](char32_t value, const cp936::FourByteRange& range) {
+                                         return value < range.unicodeStart;
+                                     }) -
+                    1;
+    return r->linearStart + (cp - r->unicodeStart);
+}
+
+void AppendCp936(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+        return;
+    }
+    if (cp < 0x10000) {
+        if (const std::uint16_t code = TwoByteCodes()[cp]; code != 0) {
+            out.push_back(static_cast<char>(code >> 8));
+            out.push_back(static_cast<char>(code & 0xFF));
+            return;
+        }
+    }
+    std::uint32_t linear = FourByteLinear(cp);
+    char bytes[4];
+    bytes[3] = static_cast<char>(0x30 + linear % 10), linear /= 10;
+    bytes[2] = static_cast<char>(0x81 + linear % 126), linear /= 126;
+    bytes[1] = static_cast<char>(0x30 + linear % 10), linear /= 10;
+    bytes[0] = static_cast<char>(0x81 + linear);
+    out.append(bytes, 4);
+}
+
+std::size_t Cp936CharLength(char32_t cp) {
+    if (cp < 0x80) {
+        return 1;
+    }
+    return cp < 0x10000 && TwoByteCodes()[cp] != 0 ? 2 : 4;
+}
+
+// ---- UTF-16LE ----
+
+char16_t UnitAt(std::string_view bytes, std::size_t pos) {
+    return static_cast<char16_t>(ByteAt(bytes, pos) | ByteAt(bytes, pos + 1) << 8);
+}
+
+void AppendUtf16Unit(std::string& out, char32_t unit) {
+    out.push_back(static_cast<char>(unit & 0xFF));
+    out.push_back(static_cast<char>(unit >> 8));
+}
+
+}  // namespace
+
+std::string DecodeCp936(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        // Plain ASCII runs are copied whole: they are most of a typical file.
+        const std::size_t asciiEnd =
+            std::find_if(bytes.begin() + pos, bytes.end(), [](char c) { return c & 0x80; }) -
+            bytes.begin();
+        out.append(bytes.substr(pos, asciiEnd - pos));
+        pos = asciiEnd;
+        if (pos < bytes.size()) {
+            const Decoded next = NextCp936(bytes, pos);
+            AppendUtf8(out, next.codePoint);
+            pos += next.length;
+        }
+    }
+    return out;
+}
+
+std::string EncodeCp936(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const Decoded next = NextUtf8(utf8, pos);
+        AppendCp936(out, next.codePoint);
+        pos += next.length;
+    }
+    return out;
+}
+
+std::size_t Cp936Length(std::string_view utf8) {
+    std::size_t total = 0;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const Decoded next = NextUtf8(utf8, pos);
+        total += Cp936CharLength(next.codePoint);
+        pos += next.length;
+    }
+    return total;
+}
+
+std::string CutToCp936Bytes(std::string_view utf8, std::size_t maxBytes) {
+    return std::string(utf8.substr(0, Cp936PrefixLength(utf8, maxBytes)));
+}
+
+std::size_t Cp936PrefixLength(std::string_view utf8, std::size_t maxBytes) {
+    // No byte of UTF-8 (not even an invalid one) takes more than four bytes of code page 936.
+    if (utf8.size() <= maxBytes / 4) {
+        return utf8.size();
+    }
+    std::size_t total = 0;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const Decoded next = NextUtf8(utf8, pos);
+        total += Cp936CharLength(next.codePoint);
+        if (total > maxBytes) {
+            break;
+        }
+        pos += next.length;
+    }
+    return pos;
+}
+
+std::string DecodeUtf16Le(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t pos = 0;
+    for (; pos + 1 < bytes.size(); pos += 2) {
+        const char16_t unit = UnitAt(bytes, pos);
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        const char16_t low = pos + 3 < bytes.size() ? UnitAt(bytes, pos + 2) : 0;
+        if (high && low >= 0xDC00 && low <= 0xDFFF) {
+            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+            pos += 2;
+        } else {
+            AppendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : unit);
+        }
+    }
+    if (pos < bytes.size()) {
+        AppendUtf8(out, kReplacement);  // an odd last byte
+    }
+    return out;
+}
+
+std::string EncodeUtf16Le(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size() * 2);
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const Decoded next = NextUtf8(utf8, pos);
+        if (next.codePoint >= 0x10000) {
+            const char32_t offset = next.codePoint - 0x10000;
+            AppendUtf16Unit(out, 0xD800 + (offset >> 10));
+            AppendUtf16Unit(out, 0xDC00 + (offset & 0x3FF));
+        } else {
+            AppendUtf16Unit(out, next.codePoint);
+        }
+        pos += next.length;
+    }
+    return out;
+}
+
+}  // namespace base
