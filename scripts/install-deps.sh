@@ -12,7 +12,7 @@ packages=(
   xvfb xauth x11-apps xdotool imagemagick
   fonts-wqy-microhei fontconfig
   adwaita-icon-theme hicolor-icon-theme
-  nginx-light 7zip
+  nginx-light 7zip openssl
 )
 
 missing=()

@@ -1,0 +1,63 @@
+#include "platform/process.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+// This header of glibc 2.36 lacks the C linkage block.
+extern "C" {
+#include <sys/pidfd.h>
+}
+
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+// The file name of the executable that process pid runs, empty when it cannot be read.
+std::string ExecutableName(int pid) {
+    char target[PATH_MAX];
+    const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+    const ssize_t length = readlink(link.c_str(), target, sizeof target - 1);
+    if (length <= 0)
+        return {};
+    return std::filesystem::path(std::string(target, static_cast<std::size_t>(length)))
+        .filename()
+        .string();
+}
+
+}  // namespace
+
+bool KillProcessOfProgram(int pid, const std::string& programName) {
+    if (pid <= 0)
+        return false;
+    const int pidfd = pidfd_open(pid, 0);
+    if (pidfd < 0)
+        return false;
+    const bool ended =
+        ExecutableName(pid) == programName && pidfd_send_signal(pidfd, SIGKILL, nullptr, 0) == 0;
+    close(pidfd);
+    return ended;
+}
+
+int RunAndWait(const std::string& program, const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace platform

@@ -1,0 +1,242 @@
+#include "updater/download_table.h"
+#include "updater/transfer.h"
+
+#include "platform/message_box.h"
+#include "test_servers.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+struct Report {
+    std::int32_t total, done, elapsed, received;
+};
+
+// Collects the progress reports of a download thread.
+class Recorder {
+public:
+    ProgressCallback Callback() {
+        return [this](std::int32_t total, std::int32_t done, std::int32_t elapsed,
+                      std::int32_t received) {
+            std::lock_guard lock(mutex_);
+            reports_.push_back({total, done, elapsed, received});
+        };
+    }
+    std::vector<Report> Reports() {
+        std::lock_guard lock(mutex_);
+        return reports_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<Report> reports_;
+};
+
+// Downloads on a thread of its own, as the update flow does, and waits for the end.
+int Download(const std::string& url, const std::string& target, ProgressCallback progress = {}) {
+    int slot = 0;
+    RunOffWindowThread([&] {
+        slot = StartDownload(url, target, std::move(progress));
+        if (slot > 0)
+            WaitForDownload(slot);
+    });
+    return slot;
+}
+
+std::vector<std::string> BoxTexts() {
+    std::vector<std::string> texts;
+    for (const auto& box : platform::ShownMessageBoxes())
+        texts.push_back(box.title + "|" + std::to_string(box.flags) + "|" + box.text);
+    return texts;
+}
+
+const std::string kAgent =
+    "Mozilla/4.0(compatible; MSIE 6.0; Windows NT 5.0; MyIE2; .NET CLR 1.1.4322)";
+
+class DownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(nginx_.Started()); }
+    std::string Serve(const std::string& name, const std::string& content) {
+        WriteFile(nginx_.Root() + name, content);
+        return nginx_.Url("/" + name);
+    }
+    NginxServer nginx_;
+    TestFolder local_;
+};
+
+TEST_F(DownloadTest, FreshDownloadInBlocksWithRangeFromZero) {
+    const std::string content = PatternBytes(100000);
+    const std::string url = Serve("pkg.bin", content);
+    const std::string target = local_.Path() + "temp1.7z";
+    Recorder recorder;
+
+    EXPECT_EQ(Download(url, target, recorder.Callback()), 1);
+
+    EXPECT_EQ(ReadFile(target), content);
+    EXPECT_FALSE(Exists(target + ".tp"));
+    EXPECT_TRUE(platform::ShownMessageBoxes().empty());
+    EXPECT_EQ(nginx_.LogLines(1).at(0), "/pkg.bin|bytes=0-|206|" + kAgent + "|gzip, deflate");
+    const std::vector<Report> reports = recorder.Reports();
+    ASSERT_GE(reports.size(), 10u);  // 100000 bytes in blocks of at most 10240
+    std::int32_t before = 0;
+    for (const Report& report : reports) {
+        EXPECT_EQ(report.total, 100000);
+        EXPECT_LE(report.done - before, 10240);
+        EXPECT_EQ(report.received, report.done);
+        EXPECT_GT(report.elapsed, 0);
+        before = report.done;
+    }
+    EXPECT_EQ(before, 100000);
+    EXPECT_FALSE(IsDownloadBusy(1));
+}
+
+TEST_F(DownloadTest, LeftoverTempFileIsResumedOrStartedOver) {
+    struct Case {
+        const char* name;
+        int answer;
+        std::string location;
+        bool goodPrefix;  // the temp file holds the file's true first bytes
+        const char* range;
+        const char* status;
+        std::int32_t offset;  // done minus received in every report
+    };
+    const Case cases[] = {
+        {"resumed", platform::kIdYes, "/", true, "bytes=5000-", "206", 5000},
+        {"declined", platform::kIdNo, "/", false, "bytes=0-", "206", 0},
+        {"server ignores range", platform::kIdYes, "/norange/", false, "bytes=5000-", "200", 0},
+    };
+    const std::string content = PatternBytes(60000, 7);
+    std::filesystem::create_directories(nginx_.Root() + "norange");
+    WriteFile(nginx_.Root() + "pkg.bin", content);
+    WriteFile(nginx_.Root() + "norange/pkg.bin", content);
+    std::size_t requests = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = local_.Path() + c.name;
+        WriteFile(target + ".tp", c.goodPrefix ? content.substr(0, 5000) : std::string(5000, 'x'));
+        platform::SetNextMessageBoxAnswers({c.answer});
+        Recorder recorder;
+
+        Download(nginx_.Url(c.location + "pkg.bin"), target, recorder.Callback());
+
+        EXPECT_EQ(ReadFile(target), content);
+        EXPECT_EQ(BoxTexts().back(), "询问：|36|发现已下载数据，是否续传？");
+        ++requests;
+        const std::string log = nginx_.LogLines(requests).at(requests - 1);
+        EXPECT_EQ(log.substr(0, log.find(kAgent)),
+                  c.location + "pkg.bin|" + c.range + "|" + c.status + "|");
+        ASSERT_FALSE(recorder.Reports().empty());
+        for (const Report& report : recorder.Reports())
+            EXPECT_EQ(report.done - report.received, c.offset);
+        EXPECT_EQ(recorder.Reports().back().done, 60000);
+    }
+}
+
+TEST_F(DownloadTest, CompressedBodyWithoutLengthIsDecoded) {
+    std::string content;
+    while (content.size() < 200000)
+        content += "line " + std::to_string(content.size()) + " of a compressible file\n";
+    std::filesystem::create_directories(nginx_.Root() + "gzip");
+    WriteFile(nginx_.Root() + "gzip/version", content);
+    const std::string target = local_.Path() + "version";
+    Recorder recorder;
+
+    Download(nginx_.Url("/gzip/version"), target, recorder.Callback());
+
+    EXPECT_EQ(ReadFile(target), content);
+    ASSERT_FALSE(recorder.Reports().empty());
+    for (const Report& report : recorder.Reports())
+        EXPECT_EQ(report.total, 0);
+    EXPECT_EQ(recorder.Reports().back().done, static_cast<std::int32_t>(content.size()));
+}
+
+TEST_F(DownloadTest, ErrorStatusOrNoServerStoresNothing) {
+    const std::string target = local_.Path() + "temp1.7z";
+    const std::string urls[] = {nginx_.Url("/missing.7z"),
+                                "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/x",
+                                ""};
+    platform::SetNextMessageBoxAnswers(
+        {platform::kIdOk, platform::kIdOk, platform::kIdOk, platform::kIdOk});
+    for (const std::string& url : urls) {
+        EXPECT_EQ(TransferUrl(url, target + ".tp", {}, 0), -2) << url;
+        EXPECT_EQ(BoxTexts().back(), "提示：|16|无法打开该URL！");
+        EXPECT_FALSE(Exists(target + ".tp"));
+    }
+    Download(nginx_.Url("/missing.7z"), target);
+    EXPECT_FALSE(Exists(target));
+}
+
+TEST_F(DownloadTest, TempFileThatCannotBeMade) {
+    const std::string url = Serve("pkg.bin", "abc");
+    platform::SetNextMessageBoxAnswers({platform::kIdOk});
+    EXPECT_EQ(TransferUrl(url, local_.Path() + "no/such/folder/x.tp", {}, 0), -3);
+    EXPECT_EQ(BoxTexts().back(), "提示：|16|无法创建临时文件！");
+}
+
+TEST_F(DownloadTest, ExistingTargetIsReplacedOnlyOnYes) {
+    const std::string url = Serve("pkg.bin", "new content");
+    const std::string target = local_.Path() + "temp1.7z";
+    WriteFile(target, "old");
+    platform::SetNextMessageBoxAnswers({platform::kIdNo});
+    EXPECT_EQ(Download(url, target), -1);
+    EXPECT_EQ(ReadFile(target), "old");
+    EXPECT_EQ(BoxTexts().back(), "询问：|36|发现文件已经存在是否覆盖？");
+
+    platform::SetNextMessageBoxAnswers({platform::kIdYes});
+    EXPECT_EQ(Download(url, target), 1);
+    EXPECT_EQ(ReadFile(target), "new content");
+}
+
+TEST_F(DownloadTest, SlotsKeepTheirNumbersAndAreReused) {
+    const std::string url = Serve("pkg.bin", PatternBytes(300000));
+    RunOffWindowThread([&] {
+        const int first = StartDownload(url, local_.Path() + "a", {});
+        const int second = StartDownload(url, local_.Path() + "b", {});
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(second, 2);
+        WaitForDownload(first);
+        WaitForDownload(second);
+        const int third = StartDownload(url, local_.Path() + "c", {});
+        EXPECT_EQ(third, 1);
+        WaitForDownload(third);
+    });
+    for (const char* name : {"a", "b", "c"})
+        EXPECT_EQ(ReadFile(local_.Path() + name).size(), 300000u) << name;
+}
+
+// A server that hangs up half-way: the transfer fails, the temp file keeps what arrived and
+// the next run resumes it. The header block goes out exactly as written.
+TEST(DownloadBrokenOff, TempFileKeepsWhatArrivedAndResumes) {
+    const std::string content = PatternBytes(30000, 3);
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 30000\r\n\r\n";
+    const std::string rest =
+        "HTTP/1.1 206 Partial Content\r\nContent-Length: 18000\r\n"
+        "Content-Range: bytes 12000-29999/30000\r\n\r\n" +
+        content.substr(12000);
+    ScriptedServer server({head + content.substr(0, 12000), rest});
+    const TestFolder local;
+    const std::string target = local.Path() + "temp1.7z";
+
+    platform::SetNextMessageBoxAnswers({platform::kIdOk});
+    EXPECT_EQ(TransferUrl(server.Url("/temp1.7z"), target + ".tp", {}, 0), -4);
+    EXPECT_EQ(BoxTexts().back(), "提示：|16|读取文件出错！");
+    EXPECT_EQ(ReadFile(target + ".tp"), content.substr(0, 12000));
+
+    platform::SetNextMessageBoxAnswers({platform::kIdYes});
+    Download(server.Url("/temp1.7z"), target);
+    EXPECT_EQ(ReadFile(target), content);
+
+    const std::vector<std::string> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const auto& [request, offset] : {std::pair{requests[0], "0"}, {requests[1], "12000"}})
+        EXPECT_NE(request.find("\r\nAccept: */*\r\nAccept-Language: zh-cn\r\n"
+                               "Accept-Encoding: gzip, deflate\r\nUser-Agent: " +
+                               kAgent + "\r\nRange:bytes=" + offset + "-\r\n"),
+                  std::string::npos)
+            << request;
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "updater/progress.h"
+#include "updater/updater_window.h"
+
+#include "platform/clock.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+TEST(FormatByteSize, CutsToTwoDecimalsWithoutRounding) {
+    struct Case {
+        std::int64_t bytes;
+        int unit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1572864, 2, "1.5"},
+        {1048576, 2, "1"},
+        {1234567, 2, "1.17"},
+        {50, 2, "0.00"},  // 0.0000476..., never in exponent form
+        {0, 2, "0"},
+        {1023, 1, "0.99"},
+        {2048, 0, "2"},  // a unit of 0 or below counts as KB
+        {2048, -3, "2"},
+        {3221225472, 3, "3"},
+        {10240000000000, 1, "10000000000"},  // large figures stay plain too
+        {-1536, 1, "-1.5"},
+        {5, 4, "参数错误"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatByteSize(c.bytes, c.unit), c.text) << c.bytes << " unit " << c.unit;
+}
+
+TEST(ProgressText, SizesAndAverageSpeed) {
+    // 512000 bytes in 500 ms: 1024000 bytes a second, 1000 KB.
+    EXPECT_EQ(ProgressText(2097152, 1572864, 500, 512000), "文件大小：1.5/2MB速度：1000KB");
+    // Without a Content-Length the total reads 0.
+    EXPECT_EQ(ProgressText(0, 10240, 10, 10240), "文件大小：0.00/0MB速度：1000KB");
+}
+
+TEST(SetBarPosition, ScalesTruncatesAndStaysInRange) {
+    QProgressBar bar;
+    bar.setRange(0, 100);
+    struct Case {
+        std::int32_t done, total;
+        int shown;
+    };
+    const Case cases[] = {{0, 0, 0},       {5000, 0, 0},    {1, 3, 33},        {2, 3, 66},
+                          {100, 100, 100}, {300, 100, 100}, {5000, 1000, 100}, {-5, 10, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SetBarPosition(bar, c.done, c.total), c.shown) << c.done << "/" << c.total;
+        EXPECT_EQ(bar.value(), c.shown);
+    }
+}
+
+TEST(UpdaterWindow, ControlsAndProgressFromAnotherThread) {
+    UpdaterWindow window;
+    window.show();
+    EXPECT_EQ(window.windowTitle().toStdString(), "OlvadiII - 自动更新");
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(50, 50));
+    EXPECT_EQ(window.frameGeometry().size(), QSize(300, 144));
+    auto* log = window.findChild<QTextEdit*>("超级编辑框");
+    auto* bar = window.findChild<QProgressBar*>("进度条");
+    auto* label = window.findChild<QLabel*>("标签");
+    ASSERT_TRUE(log && bar && label);
+    EXPECT_EQ(log->geometry(), QRect(2, 1, 290, 72));
+    EXPECT_EQ(bar->geometry(), QRect(2, 74, 290, 20));
+    EXPECT_EQ(label->geometry(), QRect(2, 95, 290, 20));
+    EXPECT_EQ(label->text().toStdString(), "检查版本中..");
+    EXPECT_TRUE(log->isReadOnly());
+    EXPECT_EQ(bar->maximum(), 100);
+
+    // Many reports from a download thread: the window shows the last ones soon after.
+    const ProgressCallback progress = window.ProgressRoutine();
+    std::thread download([&] {
+        for (std::int32_t done = 10240; done <= 1048576; done += 10240)
+            progress(2097152, done, 1000, done);
+        progress(2097152, 1048576, 1000, 1048576);
+        window.ShowLog("版本 1.0.0.4：修正若干问题");
+    });
+    download.join();
+    for (int wait = 0; wait < 100 && bar->value() != 50; ++wait)
+        platform::WaitProcessingEvents(10);
+    EXPECT_EQ(bar->value(), 50);
+    EXPECT_EQ(label->text().toStdString(), "文件大小：1/2MB速度：1024KB");
+    EXPECT_EQ(log->toPlainText().toStdString(), "版本 1.0.0.4：修正若干问题");
+}
+
+}  // namespace

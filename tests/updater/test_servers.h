@@ -1,0 +1,59 @@
+#pragma once
+// Servers on loopback for the download tests: a real nginx serving a folder, and a small
+// scripted server that answers with canned bytes and can hang up half-way.
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// nginx on a free loopback port, run as the current user in the foreground, with its
+// configuration, pid and logs in a temporary folder. Files are served from Root(); under
+// /gzip/ the body goes out gzip-compressed and chunked (no Content-Length); under /norange/
+// range requests are answered with the whole file (200).
+class NginxServer {
+public:
+    NginxServer();
+    ~NginxServer();
+    bool Started() const { return started_; }
+    std::string Root() const;
+    std::string Url(const std::string& path) const;
+    // The access log, one "uri|range|status|user agent|accept encoding" line per request.
+    std::vector<std::string> LogLines(std::size_t atLeast) const;
+
+private:
+    bool TryStart(int port);
+
+    QTemporaryDir folder_;
+    QProcess process_;
+    int port_ = 0;
+    bool started_ = false;
+};
+
+// Accepts connections one after another; each gets the next scripted reply, after its
+// request headers have been read and recorded. A reply whose bytes are cut short is how a
+// server hangs up half-way.
+class ScriptedServer {
+public:
+    explicit ScriptedServer(std::vector<std::string> replies);
+    ~ScriptedServer();
+    std::string Url(const std::string& path) const;
+    std::vector<std::string> Requests() const;
+
+private:
+    void Serve();
+
+    int listener_ = -1;
+    int port_ = 0;
+    std::vector<std::string> replies_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> requests_;
+    std::thread thread_;
+};
+
+// A free loopback port at the time of the call.
+int FreeLoopbackPort();

@@ -1,0 +1,91 @@
+#include "test_support.h"
+
+#include "platform/clock.h"
+
+#include <QProcess>
+#include <QStringList>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool Exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
+
+std::string PatternBytes(std::size_t count, unsigned seed) {
+    std::string bytes(count, '\0');
+    unsigned state = seed * 2654435761u + 1;
+    for (char& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+TestFolder::TestFolder() : path_(dir_.path().toStdString() + "/") {}
+
+std::string RunForOutput(const std::string& program, const std::vector<std::string>& arguments) {
+    QStringList list;
+    for (const std::string& argument : arguments)
+        list << QString::fromStdString(argument);
+    QProcess process;
+    process.start(QString::fromStdString(program), list);
+    process.waitForFinished(30000);
+    std::string output = process.readAllStandardOutput().toStdString();
+    while (!output.empty() && output.back() == '\n')
+        output.pop_back();
+    return output;
+}
+
+void Make7z(const std::string& archive,
+            const std::vector<std::pair<std::string, std::string>>& files) {
+    const TestFolder source;
+    QStringList arguments{"a", "-bso0", QString::fromStdString(archive)};
+    for (const auto& [name, content] : files) {
+        std::filesystem::create_directories(
+            std::filesystem::path(source.Path() + name).parent_path());
+        WriteFile(source.Path() + name, content);
+        arguments << QString::fromStdString(name);
+    }
+    // Run in the source folder, so the names in the archive keep their relative folders.
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(source.Path()));
+    process.start(LAUNCHER_APP_DIR "/update/7za", arguments);
+    process.waitForFinished(30000);
+}
+
+SigningKey MakeSigningKey(const std::string& folder) {
+    const std::string tool = LAUNCHER_SOURCE_DIR "/scripts/sign-package";
+    RunForOutput(tool, {"keygen", folder});
+    return {folder + "update-key.pem", ReadFile(folder + "update-key.pub")};
+}
+
+std::string SignFile(const SigningKey& key, const std::string& path) {
+    return RunForOutput(LAUNCHER_SOURCE_DIR "/scripts/sign-package",
+                        {"sign", key.privateKeyPath, path});
+}
+
+void RunOffWindowThread(const std::function<void()>& work) {
+    std::atomic<bool> done = false;
+    std::thread thread([&] {
+        work();
+        done = true;
+    });
+    while (!done)
+        platform::WaitProcessingEvents(5);
+    thread.join();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Files, archives, signatures and processes for the updater's tests.
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+bool Exists(const std::string& path);
+// count bytes of a fixed pseudo-random pattern, different for each seed.
+std::string PatternBytes(std::size_t count, unsigned seed = 1);
+
+// A temporary folder whose path ends in "/".
+class TestFolder {
+public:
+    TestFolder();
+    const std::string& Path() const { return path_; }
+
+private:
+    QTemporaryDir dir_;
+    std::string path_;
+};
+
+// Makes a .7z archive at archive holding the files (name, content), with the real 7-Zip.
+void Make7z(const std::string& archive,
+            const std::vector<std::pair<std::string, std::string>>& files);
+
+// A key pair made by scripts/sign-package in folder: the private key file and the public
+// key text; and the signature of a file made with it.
+struct SigningKey {
+    std::string privateKeyPath;
+    std::string publicKey;
+};
+SigningKey MakeSigningKey(const std::string& folder);
+std::string SignFile(const SigningKey& key, const std::string& path);
+
+// Runs work on a thread of its own while this (the window) thread handles its events, as
+// the updater's flow does; returns once work has returned.
+void RunOffWindowThread(const std::function<void()>& work);
+
+// Runs a program and returns its standard output (trailing line end removed).
+std::string RunForOutput(const std::string& program, const std::vector<std::string>& arguments);

@@ -1,0 +1,24 @@
+#include "updater/start_updater.h"
+#include "updater/updater_window.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    // The launcher passes each token as an argument of its own, its folder whole. They are
+    // taken before Qt removes the arguments that it knows.
+    const std::vector<std::string> tokens(argv + 1, argv + argc);
+    QApplication app(argc, argv);
+    UpdaterWindow window;
+    if (!StartUpdater(window, tokens))
+        return 0;
+    window.show();
+    const int code = QApplication::exec();
+    window.DeleteVersionFile();
+    // The update and download threads may still run when the window is closed mid-update:
+    // end at once rather than destroy what they use.
+    std::_Exit(code);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The updater's start: one copy at a time, the archiver beside it, the launcher's tokens,
+// then the update flow on a thread of its own.
+
+#include "updater/updater_state.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class UpdaterWindow;
+
+// The state that the command-line tokens (after the program name) give, or nothing when
+// they do not ask for an update: fewer than four, an empty one among the first four, or a
+// first token other than "Zentra_Update". Tokens after the fourth are ignored.
+std::optional<UpdaterState> ReadUpdaterTokens(const std::vector<std::string>& tokens,
+                                              const std::string& appDir);
+
+// Runs the start-up checks in order and starts the update thread. False when the process
+// is to end (another updater runs, the archiver is missing, the tokens are wrong).
+bool StartUpdater(UpdaterWindow& window, const std::vector<std::string>& tokens);
