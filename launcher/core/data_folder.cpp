@@ -37,9 +37,13 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
 
 }  // namespace
 
+std::string InFolder(const std::string& folder, const std::string& name) {
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + '/' + name;
+}
+
 std::vector<std::string> FindFiles(const std::string& folder, const std::string& pattern,
                                    const std::function<void()>& afterEachEntry) {
-    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + '/';
+    const std::string prefix = InFolder(folder, "");
     std::vector<std::string> paths;
     const auto entries = platform::ListFolder(prefix);
     if (!entries)

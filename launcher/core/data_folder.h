@@ -29,6 +29,9 @@ struct DataFile {
     std::string Bytes;
 };
 
+// The path of name inside folder, with a separator between them when folder lacks one.
+std::string InFolder(const std::string& folder, const std::string& name);
+
 // The full paths of the entries of folder that match pattern ("*" any run of characters,
 // "?" one, ASCII letters in either case) and are not folders, hidden ones included, sorted
 // by name. A separator is added to folder when it lacks one. Subfolders are not searched.

@@ -17,12 +17,8 @@ constexpr const char* kMarkerTempName = "commit.tmp";
 // The last line of a complete marker.
 constexpr std::string_view kMarkerEnd = "end";
 
-std::string withSeparator(const std::string& folder) {
-    return folder.empty() || folder.back() == '/' ? folder : folder + '/';
-}
-
 std::string stagingFolderOf(const std::string& dataFolder) {
-    return withSeparator(dataFolder) + kStagingFolderName + '/';
+    return InFolder(dataFolder, std::string(kStagingFolderName) + '/');
 }
 
 bool isDataFileName(std::string_view name) {
@@ -104,7 +100,7 @@ bool commit(const std::string& dataFolder, const std::string& stagingFolder,
 // Puts a committed set in place; safe to repeat after a death at any point.
 bool applyCommitted(const std::string& dataFolder, const std::string& stagingFolder,
                     const std::vector<std::string>& names) {
-    const std::string folder = withSeparator(dataFolder);
+    const std::string folder = InFolder(dataFolder, "");
     const std::set<std::string> wanted(names.begin(), names.end());
     bool done = true;
     for (const std::string& path : FindFiles(folder, "*.data")) {

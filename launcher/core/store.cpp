@@ -46,12 +46,12 @@ void ItemTable::SetItem(std::int32_t slot, const LaunchItem& item) {
     InUse[i] = 1;
 }
 
-std::int32_t ItemTable::AppendSlot(const LaunchItem& item) {
-    Names.push_back(item.Name);
-    Paths.push_back(item.Path);
-    Cmds.push_back(item.Cmd);
-    Scripts.push_back(item.Script);
-    Icos.push_back(item.Ico);
+std::int32_t ItemTable::AppendSlot(LaunchItem item) {
+    Names.push_back(std::move(item.Name));
+    Paths.push_back(std::move(item.Path));
+    Cmds.push_back(std::move(item.Cmd));
+    Scripts.push_back(std::move(item.Script));
+    Icos.push_back(std::move(item.Ico));
     Indexes.push_back(item.Index);
     InUse.push_back(1);
     return SlotCount();

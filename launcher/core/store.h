@@ -44,7 +44,7 @@ struct ItemTable {
     // Writes the six values into an existing slot and marks it live.
     void SetItem(std::int32_t slot, const LaunchItem& item);
     // Appends a new slot holding item; gives its number.
-    std::int32_t AppendSlot(const LaunchItem& item);
+    std::int32_t AppendSlot(LaunchItem item);
     // The item slot that a row shows, or 0 when there is no such row.
     std::int32_t SlotAt(std::int32_t row) const;
     // Removes every slot and row.

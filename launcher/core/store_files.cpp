@@ -10,10 +10,6 @@ namespace {
 constexpr const char* kCountSection = "data1";
 constexpr const char* kValueSection = "data2";
 
-std::string inFolder(const std::string& folder, const std::string& name) {
-    return folder.empty() || folder.back() == '/' ? folder + name : folder + '/' + name;
-}
-
 std::string numbered(const char* key, std::int32_t number) {
     return key + std::to_string(number);
 }
@@ -56,7 +52,7 @@ std::string ItemFileName(std::int32_t number) {
 StoreLoad::StoreLoad(Store& store, std::string dataFolder)
     : store_(store),
       dataFolder_(std::move(dataFolder)),
-      categoryFile_(base::ProfileDocument::Load(inFolder(dataFolder_, kCategoryFileName))),
+      categoryFile_(base::ProfileDocument::Load(InFolder(dataFolder_, kCategoryFileName))),
       count_(std::max(0, readCount(categoryFile_))) {
     store_ = Store();
 }
@@ -64,7 +60,7 @@ StoreLoad::StoreLoad(Store& store, std::string dataFolder)
 void StoreLoad::ReadCategory(std::int32_t n, const std::function<void()>& afterEachItem) {
     const std::int32_t slot =
         store_.AddCategory(categoryFile_.Read(kValueSection, numbered("name", n), ""));
-    const auto itemFile = base::ProfileDocument::Load(inFolder(dataFolder_, ItemFileName(n)));
+    const auto itemFile = base::ProfileDocument::Load(InFolder(dataFolder_, ItemFileName(n)));
     const std::int32_t itemCount = readCount(itemFile);
     ItemTable& table = store_.ItemsOf(slot);
     for (std::int32_t j = 1; j <= itemCount; ++j) {
