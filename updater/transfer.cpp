@@ -6,6 +6,7 @@
 #include "platform/http.h"
 #include "platform/message_box.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -39,18 +40,16 @@ public:
         return true;
     }
 
+    // The piece goes to the file in one write (the HTTP side reads large pieces, so the
+    // system sees few, large writes); the progress routine hears of it block by block.
     bool OnBody(std::string_view piece) override {
+        if (std::fwrite(piece.data(), 1, piece.size(), file_.get()) != piece.size())
+            return Fail(Failure::kWrite);
         while (!piece.empty()) {
-            const std::string_view block = piece.substr(0, kTransferBlockBytes);
-            if (std::fwrite(block.data(), 1, block.size(), file_.get()) != block.size())
-                return Fail(Failure::kWrite);
-            done_ += static_cast<std::int64_t>(block.size());
-            const std::uint32_t elapsed = platform::TickCount() - start_;
-            if (progress_)
-                progress_(total_, static_cast<std::int32_t>(done_),
-                          elapsed == 0 ? 10 : static_cast<std::int32_t>(elapsed),
-                          static_cast<std::int32_t>(done_ - offset_));
-            piece.remove_prefix(block.size());
+            const std::size_t block = std::min(piece.size(), kTransferBlockBytes);
+            done_ += static_cast<std::int64_t>(block);
+            ReportProgress();
+            piece.remove_prefix(block);
         }
         return true;
     }
@@ -65,6 +64,15 @@ public:
     Failure failure() const { return failure_; }
 
 private:
+    void ReportProgress() {
+        if (!progress_)
+            return;
+        const std::uint32_t elapsed = platform::TickCount() - start_;
+        progress_(total_, static_cast<std::int32_t>(done_),
+                  elapsed == 0 ? 10 : static_cast<std::int32_t>(elapsed),
+                  static_cast<std::int32_t>(done_ - offset_));
+    }
+
     bool Fail(Failure failure) {
         failure_ = failure;
         return false;

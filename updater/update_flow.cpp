@@ -95,8 +95,7 @@ FlowEnd Finish(const UpdaterState& state, std::string script) {
 
 FlowEnd EndWith(const std::string& versionFile, const char* text, int flags, const char* title) {
     RemoveFile(versionFile);
-    if (text)
-        ShowUpdaterMessage(text, flags, title);
+    ShowUpdaterMessage(text, flags, title);
     return FlowEnd::kEndProcess;
 }
 
@@ -120,8 +119,10 @@ FlowEnd RunUpdateFlow(const UpdaterState& state, UpdaterWindow& window) {
         return EndWith(versionFile, "没有发现新版本！", platform::kMbIconInformation, "提示：");
     window.ShowLog(versionInfo.Read(kSection, "log", ""));
     if (ShowUpdaterMessage("发现新版本，是否更新？", kMbYesNoInformation, "提示：") !=
-        platform::kIdYes)
-        return EndWith(versionFile, nullptr, 0, nullptr);
+        platform::kIdYes) {
+        RemoveFile(versionFile);
+        return FlowEnd::kEndProcess;
+    }
 
     const std::int32_t count = ReadCount(versionInfo.Read(kSection, "count", ""));
     const std::string publicKey = ReadPublicKey(PublicKeyPath(state));

@@ -15,6 +15,8 @@ namespace {
 // a second for this long counts as a failed read.
 constexpr long kConnectTimeoutSeconds = 30;
 constexpr long kStallSeconds = 60;
+// Large socket reads keep the number of system calls per megabyte low.
+constexpr long kReceiveBufferBytes = 256 * 1024;
 
 void InitialiseCurlOnce() {
     static std::once_flag once;
@@ -70,7 +72,8 @@ public:
     HttpGetResult Finish(CURLcode code) {
         long status = 0;
         curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
-        if (!responded_ && status == 0)
+        // No final response: nothing came, or a redirect led nowhere.
+        if (!responded_ && code != CURLE_OK && (status == 0 || status / 100 == 3))
             return HttpGetResult::kNotOpened;
         if (!Respond())
             return HttpGetResult::kStopped;
@@ -99,6 +102,7 @@ void SetOptions(CURL* curl, const HttpGetRequest& request, curl_slist* headers,
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);

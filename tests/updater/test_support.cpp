@@ -5,11 +5,18 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+extern char** environ;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -88,4 +95,33 @@ void RunOffWindowThread(const std::function<void()>& work) {
     while (!done)
         platform::WaitProcessingEvents(5);
     thread.join();
+}
+
+pid_t StartSleeperNamed(const std::string& path) {
+    std::filesystem::copy_file("/bin/sleep", path);
+    char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>("60"), nullptr};
+    pid_t pid = 0;
+    posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ);
+    return pid;
+}
+
+int EndOf(pid_t pid) {
+    int status = 0;
+    for (int wait = 0; wait < 200; ++wait) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+        usleep(10000);
+    }
+    StopChild(pid);
+    return 0;
+}
+
+bool StillRuns(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+void StopChild(pid_t pid) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }

@@ -3,6 +3,8 @@
 
 #include <QTemporaryDir>
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,3 +45,14 @@ void RunOffWindowThread(const std::function<void()>& work);
 
 // Runs a program and returns its standard output (trailing line end removed).
 std::string RunForOutput(const std::string& program, const std::vector<std::string>& arguments);
+
+// Starts a copy of the sleep program under the given path (a stand-in process with a name
+// of our choosing), sleeping a minute.
+pid_t StartSleeperNamed(const std::string& path);
+// Waits up to two seconds for the child to end: the signal that ended it, or 0 when it
+// still runs (it is then stopped).
+int EndOf(pid_t pid);
+// True when the child has not ended.
+bool StillRuns(pid_t pid);
+// Ends the child and waits for it.
+void StopChild(pid_t pid);
