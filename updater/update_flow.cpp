@@ -19,7 +19,7 @@ namespace {
 
 constexpr char kSection[] = "data";
 constexpr char kLauncherProgram[] = "launcher";
-// The question of step 8 carries the information icon with Yes and No.
+// The update question carries the information icon with Yes and No.
 constexpr int kMbYesNoInformation = 4 | platform::kMbIconInformation;
 constexpr std::size_t kPublicKeyFileLimit = 1024;
 
