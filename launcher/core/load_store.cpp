@@ -1,8 +1,104 @@
 #include "launcher/core/load_store.h"
 
+#include "base/numbers.h"
 #include "launcher/core/app_state.h"
+#include "launcher/core/main_window.h"
+#include "launcher/core/progress_window.h"
+#include "launcher/core/store.h"
+#include "launcher/core/store_files.h"
+#include "launcher/items/item_icons.h"
+#include "launcher/items/item_views.h"
+#include "launcher/items/list_events.h"
+#include "platform/clock.h"
 
-void LoadStore(MainWindow& /*window*/) {
+#include <QLabel>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+// The pause after each phase, so that its last text can be read.
+constexpr int kPhasePauseMs = 1000;
+
+std::int64_t millisecondsSince(std::uint32_t start) {
+    return static_cast<std::uint32_t>(platform::TickCount() - start);
+}
+
+std::int64_t totalItems(MainWindow& window) {
+    std::int64_t total = 0;
+    for (std::int32_t row = 1; row <= store().Categories.Count(); ++row) {
+        const std::int32_t slot = CategorySlotOfRow(window, row);
+        total += store().Categories.ItemCounts[static_cast<std::size_t>(slot - 1)];
+    }
+    return total;
+}
+
+ProgressWindow* openProgress(MainWindow& window, const char* text) {
+    ProgressWindow* progress = ProgressWindow::Open(&window);
+    progress->label()->setText(QString::fromUtf8(text));
+    platform::ProcessPendingEvents();
+    return progress;
+}
+
+}  // namespace
+
+void LoadStore(MainWindow& window) {
+    const std::uint32_t start = platform::TickCount();
     appState().OpenCategoryRow = -1;
     appState().EditedItemRow = -1;
+    BindCategoryListSwapper(window);
+    StoreLoad load(store(), appState().ProgramFolder + "data/");
+    const std::int32_t count = load.Count();
+    window.itemViews().assign(static_cast<std::size_t>(count) + 1, nullptr);
+    ProgressWindow* progress = nullptr;
+    if (count > 0) {
+        window.setEnabled(false);
+        progress = openProgress(window, "正在读取分类....");
+    }
+    for (std::int32_t n = 1; n <= count; ++n) {
+        load.ReadCategory(n, platform::ProcessPendingEvents);
+        const std::int32_t slot = store().Categories.SlotAt(n - 1);
+        AppendCategoryRow(window, slot);
+        CreateItemView(window, slot);
+        SetProgress(progress->progressBar(), count, n);
+    }
+    window.markStoreLoaded();
+    FitCategoryColumn(window);
+    if (count <= 0)
+        return;
+    platform::WaitProcessingEvents(kPhasePauseMs);
+    delete progress;
+    const std::int64_t extra = std::max<std::int64_t>(0, millisecondsSince(start) - kPhasePauseMs);
+    FillItemViews(window, kPhasePauseMs, extra);
+    window.setEnabled(true);
+    // Without a window manager nothing hands the activation back from the closed progress
+    // window; the keyboard must reach the lists.
+    if (window.isVisible())
+        window.activateWindow();
+}
+
+void FillItemViews(MainWindow& window, int delayMs, std::int64_t extraMs) {
+    const std::uint32_t start = platform::TickCount();
+    const std::int64_t total = totalItems(window);
+    if (total <= 0)
+        return;
+    ProgressWindow* progress = openProgress(window, "正在读取项目...");
+    std::int64_t done = 0;
+    for (std::int32_t row = 1; row <= store().Categories.Count(); ++row) {
+        const std::int32_t slot = CategorySlotOfRow(window, row);
+        SetFreshImageList(ItemViewOf(window, slot));
+        const std::int32_t items =
+            store().Categories.ItemCounts[static_cast<std::size_t>(slot - 1)];
+        for (std::int32_t itemSlot = 1; itemSlot <= items; ++itemSlot) {
+            AppendItemRow(window, slot, itemSlot);
+            SetProgress(progress->progressBar(), total, ++done);
+            platform::ProcessPendingEvents();
+        }
+    }
+    const double seconds = static_cast<double>(millisecondsSince(start) + extraMs) / 1000.0;
+    progress->label()->setText(
+        QString::fromStdString("读取完成耗时：" + base::FormatNumber(seconds) + "秒。"));
+    platform::WaitProcessingEvents(delayMs);
+    delete progress;
 }

@@ -2,9 +2,12 @@
 
 #include "base/profile.h"
 #include "launcher/core/app_state.h"
+#include "launcher/core/data_folder.h"
 #include "launcher/core/load_store.h"
 #include "launcher/core/save_all.h"
 #include "launcher/core/settings.h"
+#include "launcher/items/cell_colour_painting.h"
+#include "launcher/items/list_events.h"
 #include "launcher/shell/hotkey.h"
 #include "launcher/shell/tray_icon.h"
 #include "launcher/ui/roller_menu.h"
@@ -33,11 +36,6 @@ constexpr int kDesignedHeight = 340;
 constexpr int kMinimumWidth = 480;
 constexpr int kMinimumHeight = 272;
 constexpr int kPanelPeriodMs = 60000;
-
-QColor fromColorRef(std::int32_t colorRef) {
-    const auto value = static_cast<std::uint32_t>(colorRef);
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
 
 QFont listFont(const std::string& name, bool bold) {
     QFont font(QString::fromStdString(name), 9);
@@ -121,11 +119,16 @@ void MainWindow::createControls() {
     webPanel_->setObjectName("超文本浏览框_AD");
     webPanel_->setGeometry(168, 16, 400, 200);
     webPanel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    ConnectCategoryListEvents(*this);
 }
 
 // The created handler: its steps run in this order.
 void MainWindow::onCreated() {
     CheckLauncherInstance();
+    // A save that a crash interrupted is finished (or thrown away) before anything under
+    // "data" is read; a second instance never gets here.
+    RecoverDataFolder(ProgramFolderOfExecutable() + "data/");
     ui::SetTimerPeriod(panelTimer_, kPanelPeriodMs);
     // Qt draws every control with the desktop's style: there is no separate switch.
     setWindowTitle(kMainWindowCaption);
@@ -167,7 +170,7 @@ void MainWindow::ApplyListFonts() {
     const Settings& values = settings();
     categoryList_->setFont(listFont(values.ClassFont, values.ClassFontBold));
     QPalette palette = categoryList_->palette();
-    palette.setColor(QPalette::Text, fromColorRef(values.ClassFontColor));
+    palette.setColor(QPalette::Text, FromColorRef(values.ClassFontColor));
     categoryList_->setPalette(palette);
     itemListTemplate_->setFont(listFont(values.ItemFont, values.ItemFontBold));
 }

@@ -35,6 +35,10 @@ public:
     // The item view of each category slot (index = slot), filled as categories are made.
     std::vector<QTreeWidget*>& itemViews() { return itemViews_; }
 
+    // Whether this window has read the store; until then a save writes no store file.
+    bool storeLoaded() const { return storeLoaded_; }
+    void markStoreLoaded() { storeLoaded_ = true; }
+
     // Applies the list fonts and colours of the settings to the category list and the
     // item-list template.
     void ApplyListFonts();
@@ -68,6 +72,7 @@ private:
     TrayIcon* trayIcon_ = nullptr;
     std::vector<QTreeWidget*> itemViews_;
     bool activatedOnce_ = false;
+    bool storeLoaded_ = false;
     bool destroyed_ = false;
 };
 

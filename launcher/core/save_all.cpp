@@ -1,21 +1,38 @@
 #include "launcher/core/save_all.h"
 
 #include "launcher/core/app_state.h"
+#include "launcher/core/data_folder.h"
+#include "launcher/core/main_window.h"
 #include "launcher/core/settings.h"
+#include "launcher/core/store.h"
+#include "launcher/core/store_files.h"
 
 #include <QSaveFile>
-#include <QWidget>
 
-void SaveAll() {
-    const AppState& state = appState();
-    if (state.SkipSave || !state.MainWindowHandle)
-        return;
-    const QWidget* window = state.MainWindowHandle;
-    const std::string bytes = SettingsFileBytes(settings(), window->width(), window->height());
-    // Write failures are not reported; a new file replaces the old one only when whole.
-    QSaveFile file(QString::fromStdString(state.SettingsPath));
+namespace {
+
+// Write failures are not reported; a new file replaces the old one only when whole.
+void writeSettingsFile(const std::string& path, const std::string& bytes) {
+    QSaveFile file(QString::fromStdString(path));
     if (file.open(QIODevice::WriteOnly)) {
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));
         file.commit();
     }
+}
+
+}  // namespace
+
+void SaveAll() {
+    const AppState& state = appState();
+    const auto* window = qobject_cast<const MainWindow*>(state.MainWindowHandle);
+    if (state.SkipSave || !window)
+        return;
+    std::string settingsBytes = SettingsFileBytes(settings(), window->width(), window->height());
+    // Until this run has read the store, the store in memory is empty: writing it would
+    // replace the user's categories and items with nothing.
+    if (!window->storeLoaded()) {
+        writeSettingsFile(state.SettingsPath, settingsBytes);
+        return;
+    }
+    ReplaceDataFiles(state.ProgramFolder + "data/", StoreFiles(store(), std::move(settingsBytes)));
 }

@@ -1,0 +1,44 @@
+#pragma once
+// The category list and the item views of the main window: one item view per category
+// slot, a copy of the item-list template, of which only the open category's is shown; the
+// info box stands in its place while no category is open. The open category's row of the
+// category list is marked with the colours of the settings.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class MainWindow;
+class QTreeWidget;
+
+// The item view of a category slot, or null when the slot has none.
+QTreeWidget* ItemViewOf(MainWindow& window, std::int32_t slot);
+
+// The slot that a 1-based row of the category list carries, 0 when there is no such row.
+std::int32_t CategorySlotOfRow(MainWindow& window, std::int32_t row);
+
+// Makes the hidden item view of a category slot, with an empty image list and its row
+// swapper bound.
+void CreateItemView(MainWindow& window, std::int32_t slot);
+
+// Opens the category of a 1-based row: hides the info box, marks the row, shows the slot's
+// item view and gives it the keyboard focus.
+void ShowCategory(MainWindow& window, std::int32_t row);
+
+// Closes the open category, if any: the info box comes back, empty, and the row's mark goes.
+void HideOpenCategory(MainWindow& window);
+
+// Appends a row for a category slot to the category list: its name, carrying the slot.
+void AppendCategoryRow(MainWindow& window, std::int32_t slot);
+
+// The width of the category column for these names: 8 pixels per code page 936 byte of the
+// longest name when it is longer than 6 bytes, otherwise 100.
+int CategoryColumnWidth(const std::vector<std::string>& names);
+// Sets the category column to the width for the names of every category slot.
+void FitCategoryColumn(MainWindow& window);
+
+// Appends a row for an item slot to the category slot's item view: its name and icon.
+void AppendItemRow(MainWindow& window, std::int32_t slot, std::int32_t itemSlot);
+
+// Shows the item of a 1-based row of the category slot's item view anew: name and icon.
+void UpdateItemRow(MainWindow& window, std::int32_t slot, std::int32_t row);

@@ -1,0 +1,184 @@
+#pragma once
+// A launcher main window on its own folders for the tests of the category list, the item
+// views and the load: a store written as files, the designed waits replaced by a fake
+// clock that records them, and mouse helpers that send events to a list's viewport.
+
+#include "launcher/core/app_state.h"
+#include "launcher/core/main_window.h"
+#include "launcher/core/progress_window.h"
+#include "launcher/core/settings.h"
+#include "launcher/core/store.h"
+#include "launcher/core/store_files.h"
+#include "launcher/items/cell_colour_painting.h"
+#include "launcher/ui/roller_menu.h"
+#include "launcher_test_folders.h"
+#include "platform/clock.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+inline bool waitFor(const std::function<bool()>& condition) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+// The designed waits, answered at once: each is recorded with the progress window's text
+// at that moment. Each read of the tick count advances the clock by tickStep.
+struct FakeClock {
+    std::uint32_t now = 100000;
+    std::uint32_t tickStep = 0;
+    std::vector<int> waits;
+    QStringList textsAtWaits;
+
+    FakeClock() {
+        platform::SetClockForTesting({[this] { return (now += tickStep) - tickStep; },
+                                      [this](int milliseconds) { onWait(milliseconds); }});
+    }
+    ~FakeClock() { platform::SetClockForTesting({}); }
+
+    void onWait(int milliseconds) {
+        waits.push_back(milliseconds);
+        now += static_cast<std::uint32_t>(milliseconds);
+        QString text = "(no progress window)";
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<ProgressWindow*>(window);
+                progress && progress->isVisible())
+                text = progress->label()->text();
+        textsAtWaits.push_back(text);
+    }
+};
+
+// A store to write as the launcher's files: categories with their items.
+struct TestCategory {
+    std::string name;
+    std::vector<LaunchItem> items;
+};
+
+// The files that a save writes for these categories (in this order) and this settings file.
+inline std::map<std::string, std::string> storeFileBytes(
+    const std::vector<TestCategory>& categories, const std::string& settingsBytes) {
+    Store written;
+    for (const TestCategory& category : categories) {
+        const std::int32_t slot = written.AddCategory(category.name);
+        for (const LaunchItem& item : category.items)
+            written.AddItem(slot, item);
+    }
+    std::map<std::string, std::string> files;
+    for (DataFile& file : StoreFiles(written, settingsBytes))
+        files[file.Name] = std::move(file.Bytes);
+    return files;
+}
+
+struct ItemsTestLauncher {
+    LauncherTestFolders folders;
+    FakeClock clock;
+    std::unique_ptr<MainWindow> window;
+
+    explicit ItemsTestLauncher(const std::vector<TestCategory>& categories = {}) {
+        appState() = AppState{};
+        settings() = Settings{};
+        store() = Store{};
+        ClearCellColours();
+        SetProgramFolderForTesting(folders.programPath().toStdString());
+        writeStore(categories);
+    }
+
+    std::string dataFolder() const { return folders.dataPath().toStdString(); }
+
+    // Writes the settings file (600 x 340) and, when there are categories, the store files
+    // as a save writes them.
+    void writeStore(const std::vector<TestCategory>& categories) {
+        const QByteArray settingsBytes = settingsWithSize(600, 340);
+        if (categories.empty()) {
+            LauncherTestFolders::writeFile(folders.settingsPath(), settingsBytes);
+            return;
+        }
+        for (const auto& [name, bytes] : storeFileBytes(categories, settingsBytes.toStdString()))
+            LauncherTestFolders::writeFile(folders.dataPath() + QString::fromStdString(name),
+                                           QByteArray::fromStdString(bytes));
+    }
+
+    // The files under "data" now: name and content.
+    std::map<std::string, std::string> dataFiles() const {
+        std::map<std::string, std::string> files;
+        for (const QString& name : QDir(folders.dataPath()).entryList(QDir::Files))
+            files[name.toStdString()] =
+                LauncherTestFolders::readFile(folders.dataPath() + name).toStdString();
+        return files;
+    }
+
+    // Makes the main window without showing it: the store is not loaded yet.
+    MainWindow& make() {
+        window = std::make_unique<MainWindow>();
+        return *window;
+    }
+
+    // Makes and shows the main window and waits until its first activation has loaded the
+    // store.
+    MainWindow& start() {
+        make().show();
+        waitFor([this] { return window->storeLoaded() && window->isEnabled(); });
+        return *window;
+    }
+
+    // Opens the roller menu's category group, so that the category list is shown.
+    void openCategoryGroup() {
+        window->rollerMenu()->openGroup(0);
+        waitFor([this] { return window->categoryList()->isVisible(); });
+        QApplication::processEvents();
+    }
+};
+
+// The texts of a list's rows and the slots they carry: "name:slot" each.
+inline QStringList rowsOf(const QTreeWidget* list) {
+    QStringList rows;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem* item = list->topLevelItem(row);
+        rows << item->text(0) + ":" + item->data(0, Qt::UserRole).toString();
+    }
+    return rows;
+}
+
+inline void sendMouse(QTreeWidget* list, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                      Qt::MouseButtons buttons) {
+    QWidget* viewport = list->viewport();
+    QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+}
+
+inline QPoint rowCentre(const QTreeWidget* list, int row) {
+    return list->visualItemRect(list->topLevelItem(row)).center();
+}
+
+inline void click(QTreeWidget* list, QPoint at) {
+    sendMouse(list, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(list, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+// Presses the left button on one row, moves to another with the button down and releases
+// it there. cursorWhileHeld, when given, receives the pointer shape during the move.
+inline void drag(QTreeWidget* list, int fromRow, int toRow,
+                 Qt::CursorShape* cursorWhileHeld = nullptr) {
+    const QPoint from = rowCentre(list, fromRow);
+    const QPoint to = rowCentre(list, toRow);
+    sendMouse(list, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(list, QEvent::MouseMove, from + QPoint(1, 1), Qt::NoButton, Qt::LeftButton);
+    sendMouse(list, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    if (cursorWhileHeld)
+        *cursorWhileHeld = list->viewport()->cursor().shape();
+    sendMouse(list, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
