@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -66,6 +67,12 @@ http {
 }
 )";
 
+// Clients in this process and its children must reach the test servers directly, even when
+// the environment names a proxy.
+void ReachLoopbackDirectly() {
+    setenv("no_proxy", "127.0.0.1", 1);
+}
+
 }  // namespace
 
 int FreeLoopbackPort() {
@@ -75,6 +82,7 @@ int FreeLoopbackPort() {
 }
 
 NginxServer::NginxServer() {
+    ReachLoopbackDirectly();
     QDir(folder_.path()).mkpath("www");
     for (int attempt = 0; attempt < 5 && !started_; ++attempt)
         started_ = TryStart(FreeLoopbackPort());
@@ -139,6 +147,7 @@ std::vector<std::string> NginxServer::LogLines(std::size_t atLeast) const {
 }
 
 ScriptedServer::ScriptedServer(std::vector<std::string> replies) : replies_(std::move(replies)) {
+    ReachLoopbackDirectly();
     listener_ = ListenOnFreePort(port_);
     thread_ = std::thread(&ScriptedServer::Serve, this);
 }

@@ -94,7 +94,6 @@ protected:
         environment.insert("LAUNCHER_UPDATE_SERVER", QString::fromStdString(server_.Url("")));
         environment.insert("LAUNCHER_MESSAGEBOX_ANSWERS", QString::fromStdString(answers));
         environment.insert("LAUNCHER_MESSAGEBOX_LOG", QString::fromStdString(BoxLog()));
-        environment.remove("http_proxy");
         QProcess update;
         update.setProcessEnvironment(environment);
         // A command that got out of its quotes would leave "owned" here.
