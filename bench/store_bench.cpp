@@ -8,11 +8,10 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <stdlib.h>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -30,32 +29,17 @@ namespace {
 constexpr int kItemsEach = 100;
 constexpr int kProgramFiles = 200;  // the real files that the items point at
 
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "store-bench-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) ? pattern + "/" : std::string();
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-BenchFolder& benchFolder() {
-    static BenchFolder folder;
-    return folder;
+// The folder of the bench's files, removed at the end.
+const std::string& benchFolder() {
+    static QTemporaryDir folder;
+    static const std::string path = folder.path().toStdString() + "/";
+    return path;
 }
 
 // The real files that items point at, made once.
 std::string programPath(int number) {
     static const std::string folder = [] {
-        const std::string programs = benchFolder().path() + "programs/";
+        const std::string programs = benchFolder() + "programs/";
         platform::MakeFolder(programs);
         for (int k = 0; k < kProgramFiles; ++k)
             platform::WriteFile(programs + "工具" + std::to_string(k) + ".exe", "MZ");
@@ -86,7 +70,7 @@ const std::string& savedStoreFolder(int categories) {
     static std::map<int, std::string> folders;
     auto found = folders.find(categories);
     if (found == folders.end()) {
-        const std::string folder = benchFolder().path() + "data" + std::to_string(categories) + "/";
+        const std::string folder = benchFolder() + "data" + std::to_string(categories) + "/";
         platform::MakeFolder(folder);
         Store store = makeStore(categories);
         ReplaceDataFiles(folder, StoreFiles(store, "[data]\r\nAuthor=OlvadiII\r\n"));
