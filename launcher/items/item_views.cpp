@@ -11,6 +11,7 @@
 #include "launcher/items/list_rows.h"
 #include "launcher/ui/services.h"
 
+#include <QHeaderView>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -50,6 +51,8 @@ void CreateItemView(MainWindow& window, std::int32_t slot) {
         views.resize(static_cast<std::size_t>(slot) + 1, nullptr);
     views[static_cast<std::size_t>(slot)] = view;
     view->hide();
+    // The captions use the view's whole width rather than the template's column width.
+    view->header()->setStretchLastSection(true);
     SetFreshImageList(view);
     ConnectItemViewEvents(window, view);
 }

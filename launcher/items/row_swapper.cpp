@@ -11,10 +11,6 @@ bool RowSwapper::Bind(SwapList& list, Callback callback) {
     return true;
 }
 
-void RowSwapper::Unbind() {
-    bound_ = false;
-}
-
 void RowSwapper::TrackMouse(int x, int y, bool leftButtonDown) {
     if (!bound_)
         return;

@@ -33,14 +33,11 @@ public:
 
     // Binds the swapper to a list; false, changing nothing, when it is bound already.
     bool Bind(SwapList& list, Callback callback);
-    void Unbind();
-    bool Bound() const { return bound_; }
 
     // A mouse move at (x, y) in the list, with the left button down or up.
     void TrackMouse(int x, int y, bool leftButtonDown);
     // The left button was released at (x, y): finishes a drag that was started.
     void LeftButtonUp(int x, int y);
-    bool Pressed() const { return pressed_; }
 
     // Exchanges two rows of the bound list. False when a row is -1 or both are one row.
     bool SwapRows(int rowA, int rowB);

@@ -1,0 +1,205 @@
+// The launcher's load as the user meets it: the real main window (Qt's offscreen
+// platform) loads a store at its first activation, fills the category list and one item
+// view per category with rows and icons. The designed pauses of one second are answered
+// at once; everything else is the real program.
+//
+//   bench_launcher_load make FOLDER CATEGORIES ITEMS
+//       writes a program folder with its "data" store and the real files that the items
+//       point at (files of several types, folders, icon files);
+//   bench_launcher_load load FOLDER
+//       starts the main window on it and prints one line of JSON: the time of each phase,
+//       the time that the items' icons take, and the peak memory of the process.
+// The two steps run as separate processes, so that making the store adds nothing to the
+// peak memory of the load.
+
+#include "launcher/core/app_state.h"
+#include "launcher/core/main_window.h"
+#include "launcher/core/store.h"
+#include "launcher/core/store_files.h"
+#include "launcher/items/item_icons.h"
+#include "launcher/items/item_views.h"
+#include "platform/clock.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTreeWidget>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRealFiles = 1000;  // the items point at these, in turn
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+QByteArray iconFileBytes() {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(QColor(30, 120, 200));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    QByteArray file("\0\0\1\0\1\0\40\40\0\0\1\0\40\0", 14);
+    for (const quint32 value : {static_cast<quint32>(png.size()), 22u})
+        for (int shift = 0; shift < 32; shift += 8)
+            file.append(static_cast<char>((value >> shift) & 0xFF));
+    return file + png;
+}
+
+// Real file number n: a text file, a picture, an executable, a folder or an icon file.
+LaunchItem realFileItem(const QString& folder, int n) {
+    const QString base = folder + QString("/file%1").arg(n);
+    switch (n % 5) {
+        case 0:
+            writeFile(base + ".txt", "notes\n");
+            return {"", (base + ".txt").toStdString(), "", "", "", -1};
+        case 1:
+            writeFile(base + ".pdf", "%PDF-1.4\n");
+            return {"", (base + ".pdf").toStdString(), "", "", "", -1};
+        case 2:
+            writeFile(base + ".sh", "#!/bin/sh\necho\n");
+            QFile::setPermissions(base + ".sh",
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            return {"", (base + ".sh").toStdString(), "-v", "", "", -1};
+        case 3:
+            QDir().mkpath(base);
+            return {"", base.toStdString(), "", "", "", -1};
+        default:
+            writeFile(base + ".ico", iconFileBytes());
+            return {"", (base + ".ico").toStdString(), "", "", "", 0};
+    }
+}
+
+int make(const QString& folder, int categories, int itemsEach) {
+    QDir().mkpath(folder + "/program/data");
+    QDir().mkpath(folder + "/files");
+    std::vector<LaunchItem> realFiles;
+    for (int n = 0; n < kRealFiles; ++n)
+        realFiles.push_back(realFileItem(folder + "/files", n));
+    Store store;
+    for (int c = 1; c <= categories; ++c) {
+        const std::int32_t slot = store.AddCategory("分类" + std::to_string(c));
+        for (int i = 0; i < itemsEach; ++i) {
+            LaunchItem item = realFiles[static_cast<std::size_t>((c * itemsEach + i) % kRealFiles)];
+            item.Name = "项目" + std::to_string(c) + "-" + std::to_string(i);
+            store.AddItem(slot, item);
+        }
+    }
+    for (const DataFile& file : StoreFiles(store, ""))
+        if (file.Name != kSettingsFileName)
+            writeFile(folder + "/program/data/" + QString::fromStdString(file.Name),
+                      QByteArray::fromStdString(file.Bytes));
+    return 0;
+}
+
+// The memory the process holds now (resident set), in KiB.
+long residentKib() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:" && status >> value)
+            return value;
+    }
+    return 0;
+}
+
+double milliseconds(qint64 nanoseconds) {
+    return static_cast<double>(nanoseconds) / 1e6;
+}
+
+// The icons of every item once more, into fresh image lists: the share of the load that
+// the icons take (their caches are as warm as they are for most items of the load).
+qint64 iconNanoseconds(MainWindow& window) {
+    QElapsedTimer timer;
+    timer.start();
+    const Store& loaded = store();
+    for (std::int32_t row = 1; row <= loaded.Categories.Count(); ++row) {
+        const std::int32_t slot = CategorySlotOfRow(window, row);
+        QTreeWidget* view = ItemViewOf(window, slot);
+        SetFreshImageList(view);
+        const ItemTable& items = loaded.ItemsOf(slot);
+        for (std::int32_t itemSlot = 1; itemSlot <= items.SlotCount(); ++itemSlot)
+            AddItemIcon(view, items.Item(itemSlot), PictureTransparency::White);
+    }
+    return timer.nsecsElapsed();
+}
+
+int load(const QString& folder) {
+    SetProgramFolderForTesting((folder + "/program/").toStdString());
+    QElapsedTimer clock;
+    clock.start();
+    qint64 loadStart = -1;
+    std::vector<qint64> phaseEnds;
+    long residentAfterPhase1 = 0;
+    platform::SetClockForTesting({[&] {
+                                      if (loadStart < 0)
+                                          loadStart = clock.nsecsElapsed();
+                                      return static_cast<std::uint32_t>(clock.elapsed());
+                                  },
+                                  [&](int) {
+                                      phaseEnds.push_back(clock.nsecsElapsed());
+                                      if (phaseEnds.size() == 1)
+                                          residentAfterPhase1 = residentKib();
+                                  }});
+    MainWindow window;
+    window.show();
+    while (!(window.storeLoaded() && window.isEnabled()))
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    const long resident = residentKib();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const qint64 end = clock.nsecsElapsed();
+    const qint64 phase1 = phaseEnds.empty() ? end - loadStart : phaseEnds[0] - loadStart;
+    const qint64 phase2 = phaseEnds.size() < 2 ? 0 : phaseEnds[1] - phaseEnds[0];
+    std::printf(
+        "{\"categories\": %d, \"items\": %d, \"phase1_ms\": %.3f, \"phase2_ms\": %.3f, "
+        "\"icons_ms\": %.3f, \"phase1_rss_kib\": %ld, \"rss_kib\": %ld, \"peak_kib\": %ld}\n",
+        store().Categories.Count(),
+        [] {
+            int items = 0;
+            for (const std::int32_t count : store().Categories.ItemCounts)
+                items += count;
+            return items;
+        }(),
+        milliseconds(phase1), milliseconds(phase2), milliseconds(iconNanoseconds(window)),
+        residentAfterPhase1, resident, usage.ru_maxrss);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s make FOLDER CATEGORIES ITEMS | load FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string mode = argv[1];
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(folder + "/runtime");
+    QFile::setPermissions(folder + "/runtime",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", (folder + "/runtime").toLocal8Bit());
+    QApplication app(argc, argv);
+    if (mode == "make" && argc == 5)
+        return make(folder, std::atoi(argv[3]), std::atoi(argv[4]));
+    if (mode == "load")
+        return load(folder);
+    std::fprintf(stderr, "usage: %s make FOLDER CATEGORIES ITEMS | load FOLDER\n", argv[0]);
+    return 2;
+}
