@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -14,8 +15,18 @@ std::string numbered(const char* key, std::int32_t number) {
     return key + std::to_string(number);
 }
 
-std::int32_t readCount(const base::ProfileDocument& file) {
-    return base::ReadNumber(file.Read(kCountSection, "count", "0"));
+// The "count" of a file. The launcher never writes a count beyond what its file holds, and
+// every item or category takes bytes in it; a hand-edited count far beyond the file's size
+// (count=2000000000) would build that many empty entries until memory runs out, so a count
+// is cut to the file's size in bytes. Every count that a real file can mean stays as it is,
+// including one a little larger than its keys, whose missing entries read as empty.
+std::int32_t readCount(const base::ProfileDocument& file, const std::string& path) {
+    const std::int32_t count = base::ReadNumber(file.Read(kCountSection, "count", "0"));
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (count <= 0 || error || size >= static_cast<std::uintmax_t>(count))
+        return count;
+    return static_cast<std::int32_t>(size);
 }
 
 LaunchItem readItem(const base::ProfileDocument& file, std::int32_t j) {
@@ -53,15 +64,16 @@ StoreLoad::StoreLoad(Store& store, std::string dataFolder)
     : store_(store),
       dataFolder_(std::move(dataFolder)),
       categoryFile_(base::ProfileDocument::Load(InFolder(dataFolder_, kCategoryFileName))),
-      count_(std::max(0, readCount(categoryFile_))) {
+      count_(std::max(0, readCount(categoryFile_, InFolder(dataFolder_, kCategoryFileName)))) {
     store_ = Store();
 }
 
 void StoreLoad::ReadCategory(std::int32_t n, const std::function<void()>& afterEachItem) {
     const std::int32_t slot =
         store_.AddCategory(categoryFile_.Read(kValueSection, numbered("name", n), ""));
-    const auto itemFile = base::ProfileDocument::Load(InFolder(dataFolder_, ItemFileName(n)));
-    const std::int32_t itemCount = readCount(itemFile);
+    const std::string itemPath = InFolder(dataFolder_, ItemFileName(n));
+    const auto itemFile = base::ProfileDocument::Load(itemPath);
+    const std::int32_t itemCount = readCount(itemFile, itemPath);
     ItemTable& table = store_.ItemsOf(slot);
     for (std::int32_t j = 1; j <= itemCount; ++j) {
         table.Rows.push_back(table.AppendSlot(readItem(itemFile, j)));

@@ -140,6 +140,22 @@ TEST_F(StoreFilesTest, LoadGivesDefaultsForMissingFilesCountsAndKeys) {
     EXPECT_EQ(store.ItemsOf(1).InUse, (std::vector<std::int32_t>{1, 1, 1, 1}));
 }
 
+TEST_F(StoreFilesTest, ACountBeyondTheFileSizeIsCutToIt) {
+    const std::string categoryFile = "[data1]\r\ncount=2000000000\r\n[data2]\r\nname1=A\r\n";
+    const std::string itemFile = "[data1]\r\ncount=1e9\r\n[data2]\r\nname1=one\r\n";
+    put("count.data", categoryFile);
+    put("data1.data", itemFile);
+
+    Store store;
+    StoreLoad load(store, dataFolder_);
+    ASSERT_EQ(load.Count(), static_cast<std::int32_t>(categoryFile.size()));
+    load.ReadCategory(1);
+
+    EXPECT_EQ(store.Categories.ItemCounts[0], static_cast<std::int32_t>(itemFile.size()));
+    EXPECT_EQ(store.ItemsOf(1).Item(1).Name, "one");
+    EXPECT_EQ(store.ItemsOf(1).Item(2).Name, "");
+}
+
 TEST_F(StoreFilesTest, MissingOrNegativeCategoryCountGivesNoCategories) {
     for (const char* categoryFile : {"", "[data1]\r\ncount=-3\r\n", "[data1]\r\ncount=x\r\n"}) {
         if (*categoryFile)
