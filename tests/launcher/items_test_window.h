@@ -11,7 +11,7 @@
 #include "launcher/core/store_files.h"
 #include "launcher/items/cell_colour_painting.h"
 #include "launcher/ui/roller_menu.h"
-#include "launcher_test_folders.h"
+#include "launcher_test_support.h"
 #include "platform/clock.h"
 
 #include <QApplication>
@@ -26,14 +26,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-inline bool waitFor(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 // The designed waits, answered at once: each is recorded with the progress window's text
 // at that moment. Each read of the tick count advances the clock by tickStep.

@@ -1,7 +1,7 @@
 // The launcher program run as real processes: one instance per user, the refused
 // settings file, and the save on SIGTERM.
 
-#include "launcher_test_folders.h"
+#include "launcher_test_support.h"
 
 #include <QElapsedTimer>
 #include <QFile>

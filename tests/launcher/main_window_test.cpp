@@ -3,7 +3,7 @@
 #include "launcher/core/app_state.h"
 #include "launcher/core/settings.h"
 #include "launcher/ui/roller_menu.h"
-#include "launcher_test_folders.h"
+#include "launcher_test_support.h"
 #include "platform/message_box.h"
 
 #include <QApplication>
@@ -17,14 +17,6 @@
 #include <functional>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& condition) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 // A fresh launcher state in its own folders for each window a test makes.
 struct LauncherUnderTest {

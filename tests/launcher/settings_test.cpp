@@ -2,7 +2,7 @@
 
 #include "base/profile.h"
 #include "base/text_codec.h"
-#include "launcher_test_folders.h"
+#include "launcher_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,18 @@
 #pragma once
-// Temporary folders for launcher tests: a program folder with its "data" folder and a
-// runtime folder of its own, so that tests never share a lock or a data file.
+// What launcher tests share: temporary folders (a program folder with its "data" folder
+// and a runtime folder of its own, so that tests never share a lock or a data file), a
+// settings file, and waiting for the window system.
 
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 struct LauncherTestFolders {
@@ -42,4 +46,13 @@ inline QByteArray settingsWithSize(int width, int height) {
            "\r\nCtrl=0\r\nAlt=0\r\nShift=0\r\nKey=0\r\nClassFont=\xcb\xce\xcc\xe5\r\n"
            "ClassFontBold=0\r\nClassFontColor=0\r\nClassBgColor=33023\r\n"
            "ItemFont=\xcb\xce\xcc\xe5\r\nItemFontBold=0\r\nItemFontColor=0\r\n";
+}
+
+// Handles events until condition holds, for at most five seconds; gives the condition.
+inline bool waitFor(const std::function<bool()>& condition) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
 }
