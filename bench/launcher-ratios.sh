@@ -9,9 +9,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-launcher-bench}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLAUNCHER_BENCH=ON \
-  -DLAUNCHER_TESTS=OFF >/dev/null
-ninja -C "$build" bench_launcher_load >/dev/null
+. "$root/bench/common.sh"
+build_bench bench_launcher_load
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -7,15 +7,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLAUNCHER_BENCH=ON \
-  -DLAUNCHER_TESTS=OFF >/dev/null
-ninja -C "$build" bench_profile_read >/dev/null
+. "$root/bench/common.sh"
+build_bench bench_profile_read
 
 json=$(mktemp)
 trap 'rm -f "$json"' EXIT
-"$build/bench/bench_profile_read" --benchmark_repetitions=5 \
-  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
-  --benchmark_format=json >"$json"
+run_gbench "$build/bench/bench_profile_read" >"$json"
 
 python3 - "$json" <<'PY'
 import json, sys
