@@ -10,6 +10,14 @@
 #include "base/text_codec.h"
 
 namespace base {
+namespace {
+
+std::string_view TrimTrailingSpaces(std::string_view text) {
+    const std::size_t kept = text.find_last_not_of(' ');
+    return text.substr(0, kept == std::string_view::npos ? 0 : kept + 1);
+}
+
+}  // namespace
 
 // The decoded text of the file, the stored value of the first of each key name in the
 // first of each section name, and the index of both. Views point into text, which never
@@ -20,15 +28,17 @@ struct ProfileDocument::Index {
 
     std::string text;
     std::vector<std::string_view> values;
-    profile::NameIndex names;
+    profile::NameIndex names{text};
 
     void Build() {
+        // Lines of a data file are seldom shorter than this, so the index seldom grows.
+        constexpr std::size_t kTypicalLineBytes = 32;
+        names.Reserve(text.size() / kTypicalLineBytes);
+        values.reserve(text.size() / kTypicalLineBytes);
         std::uint32_t current = kIgnored;
         std::uint32_t sectionCount = 0;
-        for (std::size_t pos = 0; pos < text.size();) {
-            const profile::LineSpan span = profile::NextLine(text, pos);
-            const auto line = profile::ParseLine(
-                std::string_view(text).substr(span.begin, span.end - span.begin));
+        profile::LineReader lines(text);
+        for (profile::ParsedLine line; lines.Next(line);) {
             if (line.kind == profile::ParsedLine::Kind::Section) {
                 current =
                     names.Add(kSectionScope, line.name, sectionCount) ? sectionCount++ : kIgnored;
@@ -36,8 +46,17 @@ struct ProfileDocument::Index {
                        names.Add(current, line.name, static_cast<std::uint32_t>(values.size()))) {
                 values.push_back(line.value);
             }
-            pos = span.next;
         }
+    }
+
+    // The stored text of key in section (as the caller names them), or nullptr.
+    const std::string_view* StoredValue(std::string_view section, std::string_view key) const {
+        const std::uint32_t sectionId = names.Find(kSectionScope, profile::TrimSpaces(section));
+        if (sectionId == profile::NameIndex::kMissing) {
+            return nullptr;
+        }
+        const std::uint32_t valueId = names.Find(sectionId, profile::TrimSpaces(key));
+        return valueId == profile::NameIndex::kMissing ? nullptr : &values[valueId];
     }
 };
 
@@ -62,27 +81,20 @@ ProfileDocument ProfileDocument::Load(const std::string& path) {
 
 std::optional<std::string> ProfileDocument::Find(std::string_view section,
                                                  std::string_view key) const {
-    if (!index_) {
-        return std::nullopt;  // moved from
+    const std::string_view* stored = index_ ? index_->StoredValue(section, key) : nullptr;
+    if (stored == nullptr) {
+        return std::nullopt;  // missing, or a moved-from document
     }
-    const auto sectionId = index_->names.Find(Index::kSectionScope, profile::TrimSpaces(section));
-    const auto valueId =
-        sectionId ? index_->names.Find(*sectionId, profile::TrimSpaces(key)) : std::nullopt;
-    if (!valueId) {
-        return std::nullopt;
-    }
-    return profile::ReadBackValue(index_->values[*valueId]);
+    return profile::ReadBackValue(*stored);
 }
 
 std::string ProfileDocument::Read(std::string_view section, std::string_view key,
                                   std::string_view dflt, std::size_t bufferSize) const {
-    std::optional<std::string> value = Find(section, key);
-    if (!value) {
-        const std::size_t kept = dflt.find_last_not_of(' ');
-        value.emplace(dflt.substr(0, kept == std::string_view::npos ? 0 : kept + 1));
-    }
-    value->resize(Cp936PrefixLength(*value, bufferSize == 0 ? 0 : bufferSize - 1));
-    return std::move(*value);
+    const std::string_view* stored = index_ ? index_->StoredValue(section, key) : nullptr;
+    std::string value =
+        stored != nullptr ? profile::ReadBackValue(*stored) : std::string(TrimTrailingSpaces(dflt));
+    value.resize(Cp936PrefixLength(value, bufferSize == 0 ? 0 : bufferSize - 1));
+    return value;
 }
 
 std::string ReadProfileString(const std::string& path, std::string_view section,

@@ -1,33 +1,50 @@
 #include "base/profile_file.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <system_error>
 
 namespace base::profile {
+namespace {
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// Why a file could not be opened: a missing file reads as empty, anything else fails.
+std::optional<std::string> UnopenedFile(const std::string& path) {
     std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
+    if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found) {
         return std::string();
     }
-    if (error || status.type() == std::filesystem::file_type::directory) {
-        return std::nullopt;
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Unbuffered reads of large chunks, with no stat and no seek: a whole file costs an
+// open, one read that takes it all, one that meets its end, and a close. System calls
+// are most of the cost of a small file, and a store's load reads hundreds of them.
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    const FileHandle file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        return UnopenedFile(path);
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxFileBytes) {
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
     std::string bytes;
-    bytes.reserve(error ? 0 : size);
-    char chunk[1 << 16];
-    while (in && bytes.size() <= kMaxFileBytes) {
-        in.read(chunk, sizeof chunk);
-        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
-    }
-    if (!in.eof() || bytes.size() > kMaxFileBytes) {
+    char chunk[std::size_t{1} << 16];
+    std::size_t got = 0;
+    do {
+        got = std::fread(chunk, 1, sizeof chunk, file.get());
+        bytes.append(chunk, got);
+        if (bytes.size() > kMaxFileBytes) {
+            return std::nullopt;
+        }
+    } while (got == sizeof chunk);
+    if (std::ferror(file.get())) {
         return std::nullopt;
     }
     return bytes;

@@ -1,41 +1,93 @@
 #include "base/profile_index.h"
 
+#include <algorithm>
 #include <bit>
 
-#include "base/profile_syntax.h"
+#include "base/byte_words.h"
 
 namespace base::profile {
 namespace {
 
 constexpr std::uint64_t kGolden = 0x9E3779B97F4A7C15ull;
+constexpr std::size_t kFirstSlotCount = 16;
+
+// Whether two words of names match: equal, or equal once ASCII capitals are folded.
+bool WordsMatch(std::uint64_t a, std::uint64_t b) {
+    return a == b || words::FoldAsciiCase(a) == words::FoldAsciiCase(b);
+}
+
+// Both compare and hash eight bytes a step: every key of a file is hashed once, and every
+// lookup hashes and compares a section name and a key name.
+bool EqualNames(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    std::size_t pos = 0;
+    for (; pos + words::kWordBytes <= a.size(); pos += words::kWordBytes) {
+        if (!WordsMatch(words::Load(a.data() + pos), words::Load(b.data() + pos))) {
+            return false;
+        }
+    }
+    const std::size_t rest = a.size() - pos;
+    return WordsMatch(words::LoadPartial(a.data() + pos, rest),
+                      words::LoadPartial(b.data() + pos, rest));
+}
+
+// Names that match have equal bytes but for the case bit (0x20) of letters, so the hash
+// reads every byte with that bit set: cheaper than folding, and the rare names it adds to
+// a bucket ('@' and '`', say) are told apart by NamesEqual.
+std::uint64_t HashName(std::string_view name) {
+    constexpr std::uint64_t kCaseBits = words::kOnes * 0x20;
+    std::uint64_t hash = name.size() * kGolden;
+    std::size_t pos = 0;
+    for (; pos + words::kWordBytes <= name.size(); pos += words::kWordBytes) {
+        hash = (hash ^ (words::Load(name.data() + pos) | kCaseBits)) * kGolden;
+    }
+    const std::uint64_t rest = words::LoadPartial(name.data() + pos, name.size() - pos);
+    hash = (hash ^ (rest | kCaseBits)) * kGolden;
+    return hash ^ (hash >> 32);  // the high bits into the low ones, which buckets use
+}
 
 }  // namespace
 
+// The index calls the two above directly, so that they are inlined there.
+bool NamesEqual(std::string_view a, std::string_view b) {
+    return EqualNames(a, b);
+}
+
+std::uint64_t NameHash(std::string_view name) {
+    return HashName(name);
+}
+
 std::uint64_t NameIndex::Hash(std::uint32_t scope, std::string_view name) {
-    return (NameHash(name) ^ (scope + 1) * kGolden) * kGolden;
+    return (HashName(name) ^ (scope + 1) * kGolden) * kGolden;
+}
+
+std::string_view NameIndex::NameOf(const Entry& entry) const {
+    return {text_.data() + entry.offset, entry.length};
 }
 
 std::size_t NameIndex::Probe(std::uint64_t hash, std::uint32_t scope, std::string_view name) const {
     const std::size_t mask = slots_.size() - 1;
+    const auto tag = static_cast<std::uint32_t>(hash);
     for (std::size_t slot = hash >> shift_;; slot = (slot + 1) & mask) {
         const std::uint32_t held = slots_[slot];
         if (held == 0) {
             return slot;
         }
         const Entry& entry = entries_[held - 1];
-        if (entry.hash == hash && entry.scope == scope && NamesEqual(entry.name, name)) {
+        if (entry.hash == tag && entry.scope == scope && EqualNames(NameOf(entry), name)) {
             return slot;
         }
     }
 }
 
-void NameIndex::Grow() {
-    const std::size_t size = slots_.empty() ? 16 : slots_.size() * 2;
-    slots_.assign(size, 0);
-    shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
-    const std::size_t mask = size - 1;
+void NameIndex::Resize(std::size_t slotCount) {
+    slots_.assign(slotCount, 0);
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(slotCount));
+    const std::size_t mask = slotCount - 1;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        std::size_t slot = entries_[i].hash >> shift_;
+        std::size_t slot = Hash(entries_[i].scope, NameOf(entries_[i])) >> shift_;
         while (slots_[slot] != 0) {
             slot = (slot + 1) & mask;
         }
@@ -43,26 +95,37 @@ void NameIndex::Grow() {
     }
 }
 
+void NameIndex::Reserve(std::size_t expected) {
+    entries_.reserve(expected);
+    // At most half full, so probes stay short.
+    const std::size_t wanted = std::bit_ceil(std::max(expected * 2, kFirstSlotCount));
+    if (wanted > slots_.size()) {
+        Resize(wanted);
+    }
+}
+
 bool NameIndex::Add(std::uint32_t scope, std::string_view name, std::uint32_t id) {
     if ((entries_.size() + 1) * 2 > slots_.size()) {
-        Grow();  // at most half full, so probes stay short
+        Resize(std::max(slots_.size() * 2, kFirstSlotCount));
     }
     const std::uint64_t hash = Hash(scope, name);
     const std::size_t slot = Probe(hash, scope, name);
     if (slots_[slot] != 0) {
         return false;
     }
-    entries_.push_back({hash, name, scope, id});
+    entries_.push_back({static_cast<std::uint32_t>(name.data() - text_.data()),
+                        static_cast<std::uint32_t>(name.size()), static_cast<std::uint32_t>(hash),
+                        scope, id});
     slots_[slot] = static_cast<std::uint32_t>(entries_.size());
     return true;
 }
 
-std::optional<std::uint32_t> NameIndex::Find(std::uint32_t scope, std::string_view name) const {
+std::uint32_t NameIndex::Find(std::uint32_t scope, std::string_view name) const {
     if (slots_.empty()) {
-        return std::nullopt;
+        return kMissing;
     }
     const std::uint32_t held = slots_[Probe(Hash(scope, name), scope, name)];
-    return held == 0 ? std::nullopt : std::optional<std::uint32_t>(entries_[held - 1].id);
+    return held == 0 ? kMissing : entries_[held - 1].id;
 }
 
 }  // namespace base::profile

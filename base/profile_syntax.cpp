@@ -1,5 +1,6 @@
 #include "base/profile_syntax.h"
 
+#include "base/byte_words.h"
 #include "base/profile.h"
 #include "base/text_codec.h"
 
@@ -10,13 +11,45 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v';
 }
 
-char FoldAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Whether the unit at pos of text is the ASCII character c.
 bool UnitIs(std::string_view text, std::size_t pos, std::size_t unitWidth, char c) {
     return text[pos] == c && (unitWidth == 1 || text[pos + 1] == '\0');
+}
+
+// The first CR or LF unit at or after pos, or limit.
+std::size_t FindBreak(std::string_view text, std::size_t pos, std::size_t limit,
+                      std::size_t unitWidth) {
+    if (unitWidth == 1) {
+        return words::FindEither(text, pos, '\n', '\r');
+    }
+    while (pos < limit && !UnitIs(text, pos, unitWidth, '\n') &&
+           !UnitIs(text, pos, unitWidth, '\r')) {
+        pos += unitWidth;
+    }
+    return pos;
+}
+
+// Fills line in place: the reader's pass calls this for every line, and a returned
+// struct copied on would cost a stall (stores of one width read back at another).
+void ParseInto(std::string_view text, ParsedLine& line) {
+    text = TrimBlanks(text);
+    line.kind = ParsedLine::Kind::Other;
+    if (text.empty() || text.front() == ';') {
+        return;
+    }
+    if (text.front() == '[') {
+        const std::size_t close = words::FindEither(text, 1, ']', ']');
+        line.kind = ParsedLine::Kind::Section;
+        line.name = TrimBlanks(text.substr(1, close - 1));
+        return;
+    }
+    const std::size_t equals = words::FindEither(text, 0, '=', '=');
+    if (equals == text.size()) {
+        return;
+    }
+    line.kind = ParsedLine::Kind::Key;
+    line.name = TrimBlanks(text.substr(0, equals));
+    line.value = TrimBlanks(text.substr(equals + 1));
 }
 
 }  // namespace
@@ -44,17 +77,14 @@ std::string EncodeText(std::string_view utf8, Encoding encoding) {
 LineSpan NextLine(std::string_view text, std::size_t pos, std::size_t unitWidth) {
     // Whole units only: an odd last byte of UTF-16LE text stays in the last line.
     const std::size_t limit = text.size() - (text.size() - pos) % unitWidth;
-    for (std::size_t end = pos; end < limit; end += unitWidth) {
-        if (UnitIs(text, end, unitWidth, '\n')) {
-            return {pos, end, end + unitWidth};
-        }
-        if (UnitIs(text, end, unitWidth, '\r')) {
-            const std::size_t after = end + unitWidth;
-            const bool crlf = after < limit && UnitIs(text, after, unitWidth, '\n');
-            return {pos, end, crlf ? after + unitWidth : after};
-        }
+    const std::size_t end = FindBreak(text, pos, limit, unitWidth);
+    if (end >= limit) {
+        return {pos, text.size(), text.size()};
     }
-    return {pos, text.size(), text.size()};
+    const std::size_t after = end + unitWidth;
+    const bool crlf =
+        UnitIs(text, end, unitWidth, '\r') && after < limit && UnitIs(text, after, unitWidth, '\n');
+    return {pos, end, crlf ? after + unitWidth : after};
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -68,6 +98,9 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 std::string_view TrimSpaces(std::string_view text) {
+    if (text.empty() || (text.front() != ' ' && text.back() != ' ')) {
+        return text;  // how callers name sections and keys
+    }
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) {
         return {};
@@ -75,41 +108,20 @@ std::string_view TrimSpaces(std::string_view text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-ParsedLine ParseLine(std::string_view line) {
-    line = TrimBlanks(line);
-    if (line.empty() || line.front() == ';') {
-        return {};
-    }
-    if (line.front() == '[') {
-        const std::string_view name = line.substr(1, line.find(']') - 1);
-        return {ParsedLine::Kind::Section, TrimBlanks(name), {}};
-    }
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) {
-        return {};
-    }
-    return {ParsedLine::Kind::Key, TrimBlanks(line.substr(0, equals)),
-            TrimBlanks(line.substr(equals + 1))};
+ParsedLine ParseLine(std::string_view text) {
+    ParsedLine line;
+    ParseInto(text, line);
+    return line;
 }
 
-bool NamesEqual(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
+bool LineReader::Next(ParsedLine& line) {
+    if (pos_ >= text_.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) {
-            return false;
-        }
-    }
+    const LineSpan span = NextLine(text_, pos_);
+    ParseInto(text_.substr(span.begin, span.end - span.begin), line);
+    pos_ = span.next;
     return true;
-}
-
-std::uint64_t NameHash(std::string_view name) {
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the folded bytes
-    for (char c : name) {
-        hash = (hash ^ static_cast<unsigned char>(FoldAscii(c))) * 1099511628211ull;
-    }
-    return hash;
 }
 
 std::string SectionLine(std::string_view name) {

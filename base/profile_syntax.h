@@ -42,15 +42,18 @@ struct ParsedLine {
 };
 ParsedLine ParseLine(std::string_view line);
 
-// Names match ignoring the case of ASCII letters; other characters must be equal.
-bool NamesEqual(std::string_view a, std::string_view b);
-std::uint64_t NameHash(std::string_view name);
-// Hash and equality of names for unordered containers.
-struct NameHasher {
-    std::size_t operator()(std::string_view name) const { return NameHash(name); }
-};
-struct NameMatcher {
-    bool operator()(std::string_view a, std::string_view b) const { return NamesEqual(a, b); }
+// The lines of a whole single-byte text, parsed one after the other: the reader's one
+// pass over a file, at one call per line.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+    // Parses the next line into line (its name and value only where its kind has them);
+    // false at the end of the text.
+    bool Next(ParsedLine& line);
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
 };
 
 // The lines the writers produce, without their CR LF; the value is written in the form

@@ -114,13 +114,13 @@ std::string EncodeProfileValue(std::string_view value) {
 namespace profile {
 
 std::string ReadBackValue(std::string_view stored) {
+    if (!HasMatchingQuotes(stored)) {
+        return std::string(stored);  // most values: neither quoted nor in the line-break form
+    }
     if (auto decoded = DecodeBreaks(stored)) {
         return std::move(*decoded);
     }
-    if (HasMatchingQuotes(stored)) {
-        stored = stored.substr(1, stored.size() - 2);
-    }
-    return std::string(stored);
+    return std::string(stored.substr(1, stored.size() - 2));
 }
 
 }  // namespace profile

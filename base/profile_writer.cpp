@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/profile_file.h"
+#include "base/profile_index.h"
 #include "base/profile_syntax.h"
 #include "base/text_codec.h"
 
@@ -93,12 +94,21 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
         path, EditBytes(*bytes, profile::TrimSpaces(section), profile::TrimSpaces(key), value));
 }
 
+// Hash and equality of names for the unordered containers below.
+struct NameHasher {
+    std::size_t operator()(std::string_view name) const { return profile::NameHash(name); }
+};
+struct NameMatcher {
+    bool operator()(std::string_view a, std::string_view b) const {
+        return profile::NamesEqual(a, b);
+    }
+};
+
 // Sections and keys in the order of their first Set; a later Set of an equal name (ASCII
 // case ignored) replaces the value and keeps the first spelling, as a write into the
 // file does.
 struct ProfileWriter::Sections {
-    using PositionByName =
-        std::unordered_map<std::string, std::size_t, profile::NameHasher, profile::NameMatcher>;
+    using PositionByName = std::unordered_map<std::string, std::size_t, NameHasher, NameMatcher>;
     struct Section {
         std::string name;
         std::vector<std::pair<std::string, std::string>> keys;

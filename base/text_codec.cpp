@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/byte_words.h"
 #include "base/cp936_tables.h"
 
 namespace base {
@@ -29,22 +30,41 @@ bool InRange(std::uint8_t byte, std::uint8_t first, std::uint8_t last) {
 
 // ---- UTF-8 ----
 
+// One append per character rather than one per byte.
 void AppendUtf8(std::string& out, char32_t cp) {
+    char bytes[4];
+    std::size_t length = 0;
     if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
+        bytes[length++] = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        bytes[length++] = static_cast<char>(0xC0 | (cp >> 6));
+        bytes[length++] = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        bytes[length++] = static_cast<char>(0xE0 | (cp >> 12));
+        bytes[length++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        bytes[length++] = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+        bytes[length++] = static_cast<char>(0xF0 | (cp >> 18));
+        bytes[length++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        bytes[length++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        bytes[length++] = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    out.append(bytes, length);
+}
+
+// The first byte at or after pos that is not ASCII, or the end. ASCII reads and writes
+// the same in UTF-8 and code page 936, and it is most of a typical file, so runs of it
+// are found eight bytes a step and copied whole.
+std::size_t SkipAscii(std::string_view bytes, std::size_t pos) {
+    for (; pos + words::kWordBytes <= bytes.size(); pos += words::kWordBytes) {
+        if (const std::uint64_t high = words::Load(bytes.data() + pos) & words::kHighBits) {
+            return pos + words::FirstMarked(high);
+        }
+    }
+    while (pos < bytes.size() && ByteAt(bytes, pos) < 0x80) {
+        ++pos;
+    }
+    return pos;
 }
 
 // Reads one UTF-8 character; an overlong form, a surrogate, a code point past U+10FFFF
@@ -202,6 +222,26 @@ std::size_t Cp936CharLength(char32_t cp) {
     return cp < 0x10000 && TwoByteCodes()[cp] != 0 ? 2 : 4;
 }
 
+// Converts text character by character between UTF-8 and code page 936; runs of ASCII,
+// the same in both, are copied whole.
+template <typename ReadNext, typename Append>
+std::string Transcode(std::string_view in, std::size_t expectedSize, ReadNext readNext,
+                      Append append) {
+    std::string out;
+    out.reserve(expectedSize);
+    for (std::size_t pos = 0; pos < in.size();) {
+        const std::size_t asciiEnd = SkipAscii(in, pos);
+        out.append(in.substr(pos, asciiEnd - pos));
+        pos = asciiEnd;
+        if (pos < in.size()) {
+            const Decoded next = readNext(in, pos);
+            append(out, next.codePoint);
+            pos += next.length;
+        }
+    }
+    return out;
+}
+
 // ---- UTF-16LE ----
 
 char16_t UnitAt(std::string_view bytes, std::size_t pos) {
@@ -215,35 +255,18 @@ void AppendUtf16Unit(std::string& out, char32_t unit) {
 
 }  // namespace
 
+// The steps are passed as lambdas, not function pointers, so that they are inlined.
 std::string DecodeCp936(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        // Plain ASCII runs are copied whole: they are most of a typical file.
-        const std::size_t asciiEnd =
-            std::find_if(bytes.begin() + pos, bytes.end(), [](char c) { return c & 0x80; }) -
-            bytes.begin();
-        out.append(bytes.substr(pos, asciiEnd - pos));
-        pos = asciiEnd;
-        if (pos < bytes.size()) {
-            const Decoded next = NextCp936(bytes, pos);
-            AppendUtf8(out, next.codePoint);
-            pos += next.length;
-        }
-    }
-    return out;
+    return Transcode(
+        bytes, bytes.size() + bytes.size() / 2,
+        [](std::string_view in, std::size_t pos) { return NextCp936(in, pos); },
+        [](std::string& out, char32_t cp) { AppendUtf8(out, cp); });
 }
 
 std::string EncodeCp936(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const Decoded next = NextUtf8(utf8, pos);
-        AppendCp936(out, next.codePoint);
-        pos += next.length;
-    }
-    return out;
+    return Transcode(
+        utf8, utf8.size(), [](std::string_view in, std::size_t pos) { return NextUtf8(in, pos); },
+        [](std::string& out, char32_t cp) { AppendCp936(out, cp); });
 }
 
 std::size_t Cp936Length(std::string_view utf8) {
