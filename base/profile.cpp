@@ -40,11 +40,14 @@ struct ProfileDocument::Index {
         profile::LineReader lines(text);
         for (profile::ParsedLine line; lines.Next(line);) {
             if (line.kind == profile::ParsedLine::Kind::Section) {
-                current =
-                    names.Add(kSectionScope, line.name, sectionCount) ? sectionCount++ : kIgnored;
-            } else if (line.kind == profile::ParsedLine::Kind::Key && current != kIgnored &&
-                       names.Add(current, line.name, static_cast<std::uint32_t>(values.size()))) {
-                values.push_back(line.value);
+                const bool first =
+                    names.Add(kSectionScope, line.name, sectionCount) == sectionCount;
+                current = first ? sectionCount++ : kIgnored;
+            } else if (line.kind == profile::ParsedLine::Kind::Key && current != kIgnored) {
+                const auto next = static_cast<std::uint32_t>(values.size());
+                if (names.Add(current, line.name, next) == next) {
+                    values.push_back(line.value);
+                }
             }
         }
     }

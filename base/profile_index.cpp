@@ -104,20 +104,20 @@ void NameIndex::Reserve(std::size_t expected) {
     }
 }
 
-bool NameIndex::Add(std::uint32_t scope, std::string_view name, std::uint32_t id) {
+std::uint32_t NameIndex::Add(std::uint32_t scope, std::string_view name, std::uint32_t id) {
     if ((entries_.size() + 1) * 2 > slots_.size()) {
         Resize(std::max(slots_.size() * 2, kFirstSlotCount));
     }
     const std::uint64_t hash = Hash(scope, name);
     const std::size_t slot = Probe(hash, scope, name);
     if (slots_[slot] != 0) {
-        return false;
+        return entries_[slots_[slot] - 1].id;
     }
     entries_.push_back({static_cast<std::uint32_t>(name.data() - text_.data()),
                         static_cast<std::uint32_t>(name.size()), static_cast<std::uint32_t>(hash),
                         scope, id});
     slots_[slot] = static_cast<std::uint32_t>(entries_.size());
-    return true;
+    return id;
 }
 
 std::uint32_t NameIndex::Find(std::uint32_t scope, std::string_view name) const {

@@ -27,10 +27,12 @@ public:
     // Room for expected names without growing.
     void Reserve(std::size_t expected);
     // Adds name, a part of the text, in scope with id unless an equal name is there
-    // already; returns whether it was added.
-    bool Add(std::uint32_t scope, std::string_view name, std::uint32_t id);
+    // already. Returns the id the name now has: id when it was added, else the other's.
+    std::uint32_t Add(std::uint32_t scope, std::string_view name, std::uint32_t id);
     // The id of name in scope, or kMissing.
     std::uint32_t Find(std::uint32_t scope, std::string_view name) const;
+    // How many names it holds.
+    std::size_t Size() const { return entries_.size(); }
 
 private:
     struct Entry {

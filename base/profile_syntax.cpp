@@ -1,7 +1,7 @@
 #include "base/profile_syntax.h"
 
 #include "base/byte_words.h"
-#include "base/profile.h"
+#include "base/profile_value.h"
 #include "base/text_codec.h"
 
 namespace base::profile {
@@ -124,18 +124,16 @@ bool LineReader::Next(ParsedLine& line) {
     return true;
 }
 
-std::string SectionLine(std::string_view name) {
-    std::string line = "[";
-    line.append(name);
-    line.push_back(']');
-    return line;
+void AppendSectionLine(std::string& out, std::string_view name) {
+    out.push_back('[');
+    out.append(name);
+    out.push_back(']');
 }
 
-std::string KeyLine(std::string_view key, std::string_view value) {
-    std::string line(key);
-    line.push_back('=');
-    line.append(EncodeProfileValue(value));
-    return line;
+void AppendKeyLine(std::string& out, std::string_view key, std::string_view value) {
+    out.append(key);
+    out.push_back('=');
+    AppendStoredValue(out, value);
 }
 
 }  // namespace base::profile

@@ -56,10 +56,10 @@ private:
     std::size_t pos_ = 0;
 };
 
-// The lines the writers produce, without their CR LF; the value is written in the form
-// that reads back as itself (EncodeProfileValue).
+// Append a line as the writers write it, without its CR LF; a value goes in the form that
+// reads back as itself (EncodeProfileValue).
 inline constexpr std::string_view kLineEnd = "\r\n";
-std::string SectionLine(std::string_view name);
-std::string KeyLine(std::string_view key, std::string_view value);
+void AppendSectionLine(std::string& out, std::string_view name);
+void AppendKeyLine(std::string& out, std::string_view key, std::string_view value);
 
 }  // namespace base::profile

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/byte_words.h"
 #include "base/profile.h"
 #include "base/profile_syntax.h"
 
@@ -43,8 +44,8 @@ bool HasMatchingQuotes(std::string_view text) {
     return text.size() >= 2 && IsQuote(text.front()) && text.front() == text.back();
 }
 
-std::string EncodeBreaks(std::string_view value) {
-    std::string out = "'";
+void AppendBreaksForm(std::string& out, std::string_view value) {
+    out.push_back('\'');
     out.append(kBreakTag);
     for (char c : value) {
         switch (c) {
@@ -62,7 +63,6 @@ std::string EncodeBreaks(std::string_view value) {
         }
     }
     out.push_back('\'');
-    return out;
 }
 
 // The value behind a stored text in the line-break form, or nothing when the text is not
@@ -98,20 +98,29 @@ std::optional<std::string> DecodeBreaks(std::string_view stored) {
 }  // namespace
 
 std::string EncodeProfileValue(std::string_view value) {
-    if (value.find_first_of("\r\n") != std::string_view::npos) {
-        return EncodeBreaks(value);
-    }
-    // Blanks at either end would be trimmed and a pair of quotes removed on reading; a
-    // pair of double quotes around the value keeps both.
-    if (profile::TrimBlanks(value).size() != value.size() || HasMatchingQuotes(value)) {
-        std::string quoted;
-        quoted.reserve(value.size() + 2);
-        return quoted.append(1, '"').append(value).append(1, '"');
-    }
-    return std::string(value);
+    std::string stored;
+    profile::AppendStoredValue(stored, value);
+    return stored;
 }
 
 namespace profile {
+
+void AppendStoredValue(std::string& out, std::string_view value) {
+    if (words::FindEither(value, 0, '\r', '\n') != value.size()) {
+        AppendBreaksForm(out, value);
+        return;
+    }
+    // Blanks at either end would be trimmed and a pair of quotes removed on reading; a
+    // pair of double quotes around the value keeps both.
+    const bool quoted = TrimBlanks(value).size() != value.size() || HasMatchingQuotes(value);
+    if (quoted) {
+        out.push_back('"');
+    }
+    out.append(value);
+    if (quoted) {
+        out.push_back('"');
+    }
+}
 
 std::string ReadBackValue(std::string_view stored) {
     if (!HasMatchingQuotes(stored)) {

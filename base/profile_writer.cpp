@@ -1,6 +1,5 @@
 #include "base/profile.h"
 
-#include <unordered_map>
 #include <vector>
 
 #include "base/profile_file.h"
@@ -64,22 +63,24 @@ std::string EditBytes(const std::string& bytes, std::string_view section, std::s
     const auto encode = [encoding](std::string_view text) {
         return profile::EncodeText(text, encoding);
     };
-    const std::string lineEnd = encode(profile::kLineEnd);
     const KeyPlace place = FindKeyPlace(bytes, encoding, section, key);
+    std::string lines;
     if (place.keyFound) {
-        return bytes.substr(0, place.keyLine.begin) +
-               encode(profile::KeyLine(place.keyName, value)) + bytes.substr(place.keyLine.end);
+        profile::AppendKeyLine(lines, place.keyName, value);
+        return bytes.substr(0, place.keyLine.begin) + encode(lines) +
+               bytes.substr(place.keyLine.end);
     }
-    std::string added = encode(profile::KeyLine(key, value)) + lineEnd;
-    std::size_t insertAt = place.insertAt;
-    if (!place.sectionFound) {
-        added = encode(profile::SectionLine(section)) + lineEnd + added;
-        insertAt = bytes.size();
-    }
+    const std::size_t insertAt = place.sectionFound ? place.insertAt : bytes.size();
     if (insertAt == bytes.size() && place.lastLineOpen) {
-        added = lineEnd + added;
+        lines.append(profile::kLineEnd);
     }
-    return bytes.substr(0, insertAt) + added + bytes.substr(insertAt);
+    if (!place.sectionFound) {
+        profile::AppendSectionLine(lines, section);
+        lines.append(profile::kLineEnd);
+    }
+    profile::AppendKeyLine(lines, key, value);
+    lines.append(profile::kLineEnd);
+    return bytes.substr(0, insertAt) + encode(lines) + bytes.substr(insertAt);
 }
 
 }  // namespace
@@ -94,56 +95,98 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
         path, EditBytes(*bytes, profile::TrimSpaces(section), profile::TrimSpaces(key), value));
 }
 
-// Hash and equality of names for the unordered containers below.
-struct NameHasher {
-    std::size_t operator()(std::string_view name) const { return profile::NameHash(name); }
-};
-struct NameMatcher {
-    bool operator()(std::string_view a, std::string_view b) const {
-        return profile::NamesEqual(a, b);
-    }
-};
-
 // Sections and keys in the order of their first Set; a later Set of an equal name (ASCII
 // case ignored) replaces the value and keeps the first spelling, as a write into the
-// file does.
+// file does. Names and values are kept one after another in two texts, so that a Set
+// seldom allocates: a store's save sets hundreds of thousands of keys.
 struct ProfileWriter::Sections {
-    using PositionByName = std::unordered_map<std::string, std::size_t, NameHasher, NameMatcher>;
-    struct Section {
-        std::string name;
-        std::vector<std::pair<std::string, std::string>> keys;
-        PositionByName keyByName;  // -> position in keys
+    static constexpr std::uint32_t kSectionScope = UINT32_MAX;  // the scope of section names
+
+    // A part of names or values.
+    struct Span {
+        std::size_t offset;
+        std::size_t length;
     };
+    struct Key {
+        Span name;
+        Span value;
+    };
+    struct Section {
+        Span name;
+        std::vector<Key> keys;
+    };
+
+    std::string names;
+    std::string values;  // a replaced value stays, unused
+    profile::NameIndex index{names};
     std::vector<Section> list;
-    PositionByName byName;  // -> position in list
+
+    static Span Keep(std::string& into, std::string_view text) {
+        into.append(text);
+        return {into.size() - text.size(), text.size()};
+    }
+    static std::string_view View(const std::string& from, Span span) {
+        return {from.data() + span.offset, span.length};
+    }
+
+    struct Placed {
+        std::uint32_t position;
+        Span name;  // where the name is kept, when it is new
+    };
+    // Places a name in scope at position next unless an equal name holds a position. The
+    // name goes into names first (the index holds only names from there) and comes out
+    // again when an equal one was there: most names of a save are new, so each costs one
+    // lookup.
+    Placed Place(std::uint32_t scope, std::string_view name, std::size_t next) {
+        const Span kept = Keep(names, name);
+        const std::uint32_t position =
+            index.Add(scope, View(names, kept), static_cast<std::uint32_t>(next));
+        if (position != next) {
+            names.resize(kept.offset);
+        }
+        return {position, kept};
+    }
+
+    // The position in list of the section, added when it is new.
+    std::uint32_t SectionFor(std::string_view name) {
+        const Placed placed = Place(kSectionScope, name, list.size());
+        if (placed.position == list.size()) {
+            list.push_back({placed.name, {}});
+        }
+        return placed.position;
+    }
+
+    // The key of the section at sectionPosition, added with an empty value when it is new.
+    Key& KeyFor(std::uint32_t sectionPosition, std::string_view name) {
+        std::vector<Key>& keys = list[sectionPosition].keys;
+        const Placed placed = Place(sectionPosition, name, keys.size());
+        if (placed.position == keys.size()) {
+            keys.push_back({placed.name, {}});
+        }
+        return keys[placed.position];
+    }
 };
 
 ProfileWriter::ProfileWriter() : sections_(std::make_unique<Sections>()) {}
 ProfileWriter::~ProfileWriter() = default;
 
 void ProfileWriter::Set(std::string_view section, std::string_view key, std::string_view value) {
-    section = profile::TrimSpaces(section);
-    key = profile::TrimSpaces(key);
-    auto [sectionIt, newSection] =
-        sections_->byName.try_emplace(std::string(section), sections_->list.size());
-    if (newSection) {
-        sections_->list.push_back({std::string(section), {}, {}});
-    }
-    Sections::Section& target = sections_->list[sectionIt->second];
-    auto [keyIt, newKey] = target.keyByName.try_emplace(std::string(key), target.keys.size());
-    if (newKey) {
-        target.keys.emplace_back(std::string(key), std::string(value));
-    } else {
-        target.keys[keyIt->second].second = value;
-    }
+    const std::uint32_t sectionPosition = sections_->SectionFor(profile::TrimSpaces(section));
+    sections_->KeyFor(sectionPosition, profile::TrimSpaces(key)).value =
+        Sections::Keep(sections_->values, value);
 }
 
 std::string ProfileWriter::Bytes() const {
+    const Sections& all = *sections_;
     std::string text;
-    for (const Sections::Section& section : sections_->list) {
-        text.append(profile::SectionLine(section.name)).append(profile::kLineEnd);
-        for (const auto& [key, value] : section.keys) {
-            text.append(profile::KeyLine(key, value)).append(profile::kLineEnd);
+    text.reserve(all.names.size() + all.values.size() + all.index.Size() * 4);
+    for (const Sections::Section& section : all.list) {
+        profile::AppendSectionLine(text, Sections::View(all.names, section.name));
+        text.append(profile::kLineEnd);
+        for (const Sections::Key& key : section.keys) {
+            profile::AppendKeyLine(text, Sections::View(all.names, key.name),
+                                   Sections::View(all.values, key.value));
+            text.append(profile::kLineEnd);
         }
     }
     return EncodeCp936(text);
