@@ -31,10 +31,11 @@ struct ProfileDocument::Index {
     profile::NameIndex names{text};
 
     void Build() {
-        // Lines of a data file are seldom shorter than this, so the index seldom grows.
-        constexpr std::size_t kTypicalLineBytes = 32;
-        names.Reserve(text.size() / kTypicalLineBytes);
-        values.reserve(text.size() / kTypicalLineBytes);
+        // Lines of data files seldom average less than this, so the index seldom grows
+        // (a growth rehashes every name); its table stays within the text's size.
+        constexpr std::size_t kShortLineBytes = 16;
+        names.Reserve(text.size() / kShortLineBytes);
+        values.reserve(text.size() / kShortLineBytes);
         std::uint32_t current = kIgnored;
         std::uint32_t sectionCount = 0;
         profile::LineReader lines(text);

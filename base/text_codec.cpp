@@ -30,26 +30,36 @@ bool InRange(std::uint8_t byte, std::uint8_t first, std::uint8_t last) {
 
 // ---- UTF-8 ----
 
-// One append per character rather than one per byte.
-void AppendUtf8(std::string& out, char32_t cp) {
-    char bytes[4];
-    std::size_t length = 0;
+// The longest form of one character in UTF-8 or code page 936.
+constexpr std::size_t kMaxCharBytes = 4;
+
+// Puts the UTF-8 form of cp at out; returns its length.
+std::size_t PutUtf8(char* out, char32_t cp) {
     if (cp < 0x80) {
-        bytes[length++] = static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        bytes[length++] = static_cast<char>(0xC0 | (cp >> 6));
-        bytes[length++] = static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        bytes[length++] = static_cast<char>(0xE0 | (cp >> 12));
-        bytes[length++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        bytes[length++] = static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        bytes[length++] = static_cast<char>(0xF0 | (cp >> 18));
-        bytes[length++] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        bytes[length++] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        bytes[length++] = static_cast<char>(0x80 | (cp & 0x3F));
+        out[0] = static_cast<char>(cp);
+        return 1;
     }
-    out.append(bytes, length);
+    if (cp < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (cp >> 6));
+        out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (cp >> 12));
+        out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (cp >> 18));
+    out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 4;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    char bytes[kMaxCharBytes];
+    out.append(bytes, PutUtf8(bytes, cp));
 }
 
 // The first byte at or after pos that is not ASCII, or the end. ASCII reads and writes
@@ -194,25 +204,25 @@ std::uint32_t FourByteLinear(char32_t cp) {
     return r->linearStart + (cp - r->unicodeStart);
 }
 
-void AppendCp936(std::string& out, char32_t cp) {
+// Puts the code page 936 form of cp at out; returns its length.
+std::size_t PutCp936(char* out, char32_t cp) {
     if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-        return;
+        out[0] = static_cast<char>(cp);
+        return 1;
     }
     if (cp < 0x10000) {
         if (const std::uint16_t code = TwoByteCodes()[cp]; code != 0) {
-            out.push_back(static_cast<char>(code >> 8));
-            out.push_back(static_cast<char>(code & 0xFF));
-            return;
+            out[0] = static_cast<char>(code >> 8);
+            out[1] = static_cast<char>(code & 0xFF);
+            return 2;
         }
     }
     std::uint32_t linear = FourByteLinear(cp);
-    char bytes[4];
-    bytes[3] = static_cast<char>(0x30 + linear % 10), linear /= 10;
-    bytes[2] = static_cast<char>(0x81 + linear % 126), linear /= 126;
-    bytes[1] = static_cast<char>(0x30 + linear % 10), linear /= 10;
-    bytes[0] = static_cast<char>(0x81 + linear);
-    out.append(bytes, 4);
+    out[3] = static_cast<char>(0x30 + linear % 10), linear /= 10;
+    out[2] = static_cast<char>(0x81 + linear % 126), linear /= 126;
+    out[1] = static_cast<char>(0x30 + linear % 10), linear /= 10;
+    out[0] = static_cast<char>(0x81 + linear);
+    return 4;
 }
 
 std::size_t Cp936CharLength(char32_t cp) {
@@ -223,22 +233,31 @@ std::size_t Cp936CharLength(char32_t cp) {
 }
 
 // Converts text character by character between UTF-8 and code page 936; runs of ASCII,
-// the same in both, are copied whole.
-template <typename ReadNext, typename Append>
-std::string Transcode(std::string_view in, std::size_t expectedSize, ReadNext readNext,
-                      Append append) {
-    std::string out;
-    out.reserve(expectedSize);
+// the same in both, are copied whole. The output is written through a pointer into room
+// made ahead (expectedSize, and more when a character needs it) and cut to its length at
+// the end: per-character appends cost more than the conversion itself.
+template <typename ReadNext, typename Put>
+std::string Transcode(std::string_view in, std::size_t expectedSize, ReadNext readNext, Put put) {
+    std::string out(expectedSize + kMaxCharBytes, '\0');
+    std::size_t used = 0;
+    const auto makeRoom = [&out, &used](std::size_t bytes) {
+        if (out.size() - used < bytes) {
+            out.resize(std::max(out.size() * 2, used + bytes));
+        }
+    };
     for (std::size_t pos = 0; pos < in.size();) {
         const std::size_t asciiEnd = SkipAscii(in, pos);
-        out.append(in.substr(pos, asciiEnd - pos));
+        makeRoom(asciiEnd - pos + kMaxCharBytes);
+        in.copy(out.data() + used, asciiEnd - pos, pos);
+        used += asciiEnd - pos;
         pos = asciiEnd;
         if (pos < in.size()) {
             const Decoded next = readNext(in, pos);
-            append(out, next.codePoint);
+            used += put(out.data() + used, next.codePoint);
             pos += next.length;
         }
     }
+    out.resize(used);
     return out;
 }
 
@@ -260,13 +279,13 @@ std::string DecodeCp936(std::string_view bytes) {
     return Transcode(
         bytes, bytes.size() + bytes.size() / 2,
         [](std::string_view in, std::size_t pos) { return NextCp936(in, pos); },
-        [](std::string& out, char32_t cp) { AppendUtf8(out, cp); });
+        [](char* out, char32_t cp) { return PutUtf8(out, cp); });
 }
 
 std::string EncodeCp936(std::string_view utf8) {
     return Transcode(
         utf8, utf8.size(), [](std::string_view in, std::size_t pos) { return NextUtf8(in, pos); },
-        [](std::string& out, char32_t cp) { AppendCp936(out, cp); });
+        [](char* out, char32_t cp) { return PutCp936(out, cp); });
 }
 
 std::size_t Cp936Length(std::string_view utf8) {
