@@ -16,9 +16,26 @@ bool WordsMatch(std::uint64_t a, std::uint64_t b) {
     return a == b || words::FoldAsciiCase(a) == words::FoldAsciiCase(b);
 }
 
-// Both compare and hash eight bytes a step: every key of a file is hashed once, and every
-// lookup hashes and compares a section name and a key name.
-bool EqualNames(std::string_view a, std::string_view b) {
+// Eight bytes a step, as NamesEqual compares. Names that match have equal bytes but for
+// the case bit (0x20) of letters, so the hash reads every byte with that bit set: cheaper
+// than folding, and the few other names that it puts together ('@' and '`', say) are told
+// apart by NamesEqual.
+std::uint64_t HashName(std::string_view name) {
+    constexpr std::uint64_t kCaseBits = words::kOnes * 0x20;
+    std::uint64_t hash = name.size() * kGolden;
+    std::size_t pos = 0;
+    for (; pos + words::kWordBytes <= name.size(); pos += words::kWordBytes) {
+        hash = (hash ^ (words::Load(name.data() + pos) | kCaseBits)) * kGolden;
+    }
+    const std::uint64_t rest = words::LoadPartial(name.data() + pos, name.size() - pos);
+    hash = (hash ^ (rest | kCaseBits)) * kGolden;
+    return hash ^ (hash >> 32);  // the high half into the low one, which entries keep
+}
+
+}  // namespace
+
+// Eight bytes a step: every lookup compares a section name and a key name.
+bool NamesEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -31,32 +48,6 @@ bool EqualNames(std::string_view a, std::string_view b) {
     const std::size_t rest = a.size() - pos;
     return WordsMatch(words::LoadPartial(a.data() + pos, rest),
                       words::LoadPartial(b.data() + pos, rest));
-}
-
-// Names that match have equal bytes but for the case bit (0x20) of letters, so the hash
-// reads every byte with that bit set: cheaper than folding, and the rare names it adds to
-// a bucket ('@' and '`', say) are told apart by NamesEqual.
-std::uint64_t HashName(std::string_view name) {
-    constexpr std::uint64_t kCaseBits = words::kOnes * 0x20;
-    std::uint64_t hash = name.size() * kGolden;
-    std::size_t pos = 0;
-    for (; pos + words::kWordBytes <= name.size(); pos += words::kWordBytes) {
-        hash = (hash ^ (words::Load(name.data() + pos) | kCaseBits)) * kGolden;
-    }
-    const std::uint64_t rest = words::LoadPartial(name.data() + pos, name.size() - pos);
-    hash = (hash ^ (rest | kCaseBits)) * kGolden;
-    return hash ^ (hash >> 32);  // the high bits into the low ones, which buckets use
-}
-
-}  // namespace
-
-// The index calls the two above directly, so that they are inlined there.
-bool NamesEqual(std::string_view a, std::string_view b) {
-    return EqualNames(a, b);
-}
-
-std::uint64_t NameHash(std::string_view name) {
-    return HashName(name);
 }
 
 std::uint64_t NameIndex::Hash(std::uint32_t scope, std::string_view name) {
@@ -76,7 +67,7 @@ std::size_t NameIndex::Probe(std::uint64_t hash, std::uint32_t scope, std::strin
             return slot;
         }
         const Entry& entry = entries_[held - 1];
-        if (entry.hash == tag && entry.scope == scope && EqualNames(NameOf(entry), name)) {
+        if (entry.hash == tag && entry.scope == scope && NamesEqual(NameOf(entry), name)) {
             return slot;
         }
     }

@@ -10,7 +10,6 @@ namespace base::profile {
 
 // Names match ignoring the case of ASCII letters; other characters must be equal.
 bool NamesEqual(std::string_view a, std::string_view b);
-std::uint64_t NameHash(std::string_view name);
 
 // Names within numbered scopes (sections, or the keys of one section), mapped to numbers
 // in one open-addressing table: a file of n keys is indexed in O(n) time with no
