@@ -20,33 +20,35 @@ std::string_view TrimTrailingSpaces(std::string_view text) {
 }  // namespace
 
 // The decoded text of the file, the stored value of the first of each key name in the
-// first of each section name, and the index of both. Views point into text, which never
+// first of each section name, and the indexes of both. Views point into text, which never
 // moves: the index lives behind a pointer.
 struct ProfileDocument::Index {
-    static constexpr std::uint32_t kSectionScope = UINT32_MAX;  // the scope of section names
-    static constexpr std::uint32_t kIgnored = UINT32_MAX;       // before any section, or a repeat
+    static constexpr std::uint32_t kIgnored = UINT32_MAX;  // before any section, or a repeat
 
     std::string text;
     std::vector<std::string_view> values;
-    profile::NameIndex names{text};
+    // Section names (in scope 0) to section numbers, and key names (in the scope of their
+    // section's number) to value numbers. Apart, since every lookup finds a section: its
+    // few names stay in the fastest cache.
+    profile::NameIndex sections{text};
+    profile::NameIndex keys{text};
 
     void Build() {
         // Lines of data files seldom average less than this, so the index seldom grows
         // (a growth rehashes every name); its table stays within the text's size.
         constexpr std::size_t kShortLineBytes = 16;
-        names.Reserve(text.size() / kShortLineBytes);
+        keys.Reserve(text.size() / kShortLineBytes);
         values.reserve(text.size() / kShortLineBytes);
         std::uint32_t current = kIgnored;
         std::uint32_t sectionCount = 0;
         profile::LineReader lines(text);
         for (profile::ParsedLine line; lines.Next(line);) {
             if (line.kind == profile::ParsedLine::Kind::Section) {
-                const bool first =
-                    names.Add(kSectionScope, line.name, sectionCount) == sectionCount;
+                const bool first = sections.Add(0, line.name, sectionCount) == sectionCount;
                 current = first ? sectionCount++ : kIgnored;
             } else if (line.kind == profile::ParsedLine::Kind::Key && current != kIgnored) {
                 const auto next = static_cast<std::uint32_t>(values.size());
-                if (names.Add(current, line.name, next) == next) {
+                if (keys.Add(current, line.name, next) == next) {
                     values.push_back(line.value);
                 }
             }
@@ -55,11 +57,11 @@ struct ProfileDocument::Index {
 
     // The stored text of key in section (as the caller names them), or nullptr.
     const std::string_view* StoredValue(std::string_view section, std::string_view key) const {
-        const std::uint32_t sectionId = names.Find(kSectionScope, profile::TrimSpaces(section));
+        const std::uint32_t sectionId = sections.Find(0, profile::TrimSpaces(section));
         if (sectionId == profile::NameIndex::kMissing) {
             return nullptr;
         }
-        const std::uint32_t valueId = names.Find(sectionId, profile::TrimSpaces(key));
+        const std::uint32_t valueId = keys.Find(sectionId, profile::TrimSpaces(key));
         return valueId == profile::NameIndex::kMissing ? nullptr : &values[valueId];
     }
 };
