@@ -100,8 +100,6 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
 // file does. Names and values are kept one after another in two texts, so that a Set
 // seldom allocates: a store's save sets hundreds of thousands of keys.
 struct ProfileWriter::Sections {
-    static constexpr std::uint32_t kSectionScope = UINT32_MAX;  // the scope of section names
-
     // A part of names or values.
     struct Span {
         std::size_t offset;
@@ -118,7 +116,10 @@ struct ProfileWriter::Sections {
 
     std::string names;
     std::string values;  // a replaced value stays, unused
-    profile::NameIndex index{names};
+    // Section names (in scope 0) to positions in list, and key names (in the scope of
+    // their section's position) to positions in its keys.
+    profile::NameIndex sectionIndex{names};
+    profile::NameIndex keyIndex{names};
     std::vector<Section> list;
 
     static Span Keep(std::string& into, std::string_view text) {
@@ -133,11 +134,12 @@ struct ProfileWriter::Sections {
         std::uint32_t position;
         Span name;  // where the name is kept, when it is new
     };
-    // Places a name in scope at position next unless an equal name holds a position. The
-    // name goes into names first (the index holds only names from there) and comes out
-    // again when an equal one was there: most names of a save are new, so each costs one
-    // lookup.
-    Placed Place(std::uint32_t scope, std::string_view name, std::size_t next) {
+    // Places a name in scope of index at position next unless an equal name holds a
+    // position. The name goes into names first (an index holds only names from there) and
+    // comes out again when an equal one was there: most names of a save are new, so each
+    // costs one lookup.
+    Placed Place(profile::NameIndex& index, std::uint32_t scope, std::string_view name,
+                 std::size_t next) {
         const Span kept = Keep(names, name);
         const std::uint32_t position =
             index.Add(scope, View(names, kept), static_cast<std::uint32_t>(next));
@@ -149,7 +151,7 @@ struct ProfileWriter::Sections {
 
     // The position in list of the section, added when it is new.
     std::uint32_t SectionFor(std::string_view name) {
-        const Placed placed = Place(kSectionScope, name, list.size());
+        const Placed placed = Place(sectionIndex, 0, name, list.size());
         if (placed.position == list.size()) {
             list.push_back({placed.name, {}});
         }
@@ -159,7 +161,7 @@ struct ProfileWriter::Sections {
     // The key of the section at sectionPosition, added with an empty value when it is new.
     Key& KeyFor(std::uint32_t sectionPosition, std::string_view name) {
         std::vector<Key>& keys = list[sectionPosition].keys;
-        const Placed placed = Place(sectionPosition, name, keys.size());
+        const Placed placed = Place(keyIndex, sectionPosition, name, keys.size());
         if (placed.position == keys.size()) {
             keys.push_back({placed.name, {}});
         }
@@ -179,7 +181,8 @@ void ProfileWriter::Set(std::string_view section, std::string_view key, std::str
 std::string ProfileWriter::Bytes() const {
     const Sections& all = *sections_;
     std::string text;
-    text.reserve(all.names.size() + all.values.size() + all.index.Size() * 4);
+    // Names and values with '=' and CR LF per key: the text mostly fits at once.
+    text.reserve(all.names.size() + all.values.size() + all.keyIndex.Size() * 3);
     for (const Sections::Section& section : all.list) {
         profile::AppendSectionLine(text, Sections::View(all.names, section.name));
         text.append(profile::kLineEnd);
