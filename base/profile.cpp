@@ -34,9 +34,9 @@ struct ProfileDocument::Index {
     profile::NameIndex keys{text};
 
     void Build() {
-        // Lines of data files seldom average less than this, so the index seldom grows
-        // (a growth rehashes every name); its table stays within the text's size.
-        constexpr std::size_t kShortLineBytes = 16;
+        // Room for the keys of lines this long on average. A text of shorter lines makes the
+        // index grow, which is cheap; more room would cost a large file cache misses.
+        constexpr std::size_t kShortLineBytes = 32;
         keys.Reserve(text.size() / kShortLineBytes);
         values.reserve(text.size() / kShortLineBytes);
         std::uint32_t current = kIgnored;

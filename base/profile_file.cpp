@@ -25,9 +25,11 @@ std::optional<std::string> UnopenedFile(const std::string& path) {
 
 }  // namespace
 
-// Unbuffered reads of large chunks, with no stat and no seek: a whole file costs an
-// open, one read that takes it all, one that meets its end, and a close. System calls
-// are most of the cost of a small file, and a store's load reads hundreds of them.
+// Unbuffered reads of large chunks, with no stat and no seek for a small file: it costs
+// an open, one read that takes it all, one that meets its end, and a close. System calls
+// are most of the cost of a small file, and a store's load reads hundreds of them. A
+// file larger than a chunk is measured once, so that its bytes get their room at once
+// instead of through copies of ever larger strings.
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     const FileHandle file(std::fopen(path.c_str(), "rb"));
     if (!file) {
@@ -36,14 +38,23 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     std::setvbuf(file.get(), nullptr, _IONBF, 0);
     std::string bytes;
     char chunk[std::size_t{1} << 16];
-    std::size_t got = 0;
-    do {
+    std::size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+    bytes.append(chunk, got);
+    if (got == sizeof chunk) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        if (!error && size > kMaxFileBytes) {
+            return std::nullopt;
+        }
+        bytes.reserve(error ? 0 : static_cast<std::size_t>(size));
+    }
+    while (got == sizeof chunk) {
         got = std::fread(chunk, 1, sizeof chunk, file.get());
         bytes.append(chunk, got);
         if (bytes.size() > kMaxFileBytes) {
             return std::nullopt;
         }
-    } while (got == sizeof chunk);
+    }
     if (std::ferror(file.get())) {
         return std::nullopt;
     }

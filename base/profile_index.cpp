@@ -29,7 +29,7 @@ std::uint64_t HashName(std::string_view name) {
     }
     const std::uint64_t rest = words::LoadPartial(name.data() + pos, name.size() - pos);
     hash = (hash ^ (rest | kCaseBits)) * kGolden;
-    return hash ^ (hash >> 32);  // the high half into the low one, which entries keep
+    return hash;
 }
 
 }  // namespace
@@ -60,14 +60,13 @@ std::string_view NameIndex::NameOf(const Entry& entry) const {
 
 std::size_t NameIndex::Probe(std::uint64_t hash, std::uint32_t scope, std::string_view name) const {
     const std::size_t mask = slots_.size() - 1;
-    const auto tag = static_cast<std::uint32_t>(hash);
     for (std::size_t slot = hash >> shift_;; slot = (slot + 1) & mask) {
         const std::uint32_t held = slots_[slot];
         if (held == 0) {
             return slot;
         }
         const Entry& entry = entries_[held - 1];
-        if (entry.hash == tag && entry.scope == scope && NamesEqual(NameOf(entry), name)) {
+        if (entry.hash == hash && entry.scope == scope && NamesEqual(NameOf(entry), name)) {
             return slot;
         }
     }
@@ -78,7 +77,7 @@ void NameIndex::Resize(std::size_t slotCount) {
     shift_ = 64 - static_cast<unsigned>(std::countr_zero(slotCount));
     const std::size_t mask = slotCount - 1;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        std::size_t slot = Hash(entries_[i].scope, NameOf(entries_[i])) >> shift_;
+        std::size_t slot = entries_[i].hash >> shift_;
         while (slots_[slot] != 0) {
             slot = (slot + 1) & mask;
         }
@@ -105,8 +104,7 @@ std::uint32_t NameIndex::Add(std::uint32_t scope, std::string_view name, std::ui
         return entries_[slots_[slot] - 1].id;
     }
     entries_.push_back({static_cast<std::uint32_t>(name.data() - text_.data()),
-                        static_cast<std::uint32_t>(name.size()), static_cast<std::uint32_t>(hash),
-                        scope, id});
+                        static_cast<std::uint32_t>(name.size()), scope, id, hash});
     slots_[slot] = static_cast<std::uint32_t>(entries_.size());
     return id;
 }

@@ -37,9 +37,9 @@ private:
     struct Entry {
         std::uint32_t offset;  // of the name in the text
         std::uint32_t length;
-        std::uint32_t hash;  // its low half: enough to pass over almost every other name
         std::uint32_t scope;
         std::uint32_t id;
+        std::uint64_t hash;  // kept, so that growing never reads the names again
     };
     static std::uint64_t Hash(std::uint32_t scope, std::string_view name);
     std::string_view NameOf(const Entry& entry) const;

@@ -233,31 +233,27 @@ std::size_t Cp936CharLength(char32_t cp) {
 }
 
 // Converts text character by character between UTF-8 and code page 936; runs of ASCII,
-// the same in both, are copied whole. The output is written through a pointer into room
-// made ahead (expectedSize, and more when a character needs it) and cut to its length at
-// the end: per-character appends cost more than the conversion itself.
+// the same in both, are copied whole. The characters of a run of others are put through
+// a pointer into a small buffer and appended together: an append per character costs
+// more than the conversion itself, and room made ahead in the string would be filled
+// with zeros first.
 template <typename ReadNext, typename Put>
 std::string Transcode(std::string_view in, std::size_t expectedSize, ReadNext readNext, Put put) {
-    std::string out(expectedSize + kMaxCharBytes, '\0');
-    std::size_t used = 0;
-    const auto makeRoom = [&out, &used](std::size_t bytes) {
-        if (out.size() - used < bytes) {
-            out.resize(std::max(out.size() * 2, used + bytes));
-        }
-    };
+    std::string out;
+    out.reserve(expectedSize);
     for (std::size_t pos = 0; pos < in.size();) {
         const std::size_t asciiEnd = SkipAscii(in, pos);
-        makeRoom(asciiEnd - pos + kMaxCharBytes);
-        in.copy(out.data() + used, asciiEnd - pos, pos);
-        used += asciiEnd - pos;
-        pos = asciiEnd;
-        if (pos < in.size()) {
+        out.append(in.substr(pos, asciiEnd - pos));
+        char run[64];
+        std::size_t used = 0;
+        for (pos = asciiEnd;
+             pos < in.size() && ByteAt(in, pos) >= 0x80 && used + kMaxCharBytes <= sizeof run;) {
             const Decoded next = readNext(in, pos);
-            used += put(out.data() + used, next.codePoint);
+            used += put(run + used, next.codePoint);
             pos += next.length;
         }
+        out.append(run, used);
     }
-    out.resize(used);
     return out;
 }
 
