@@ -11,11 +11,11 @@ namespace base::profile {
 // Names match ignoring the case of ASCII letters; other characters must be equal.
 bool NamesEqual(std::string_view a, std::string_view b);
 
-// Names within numbered scopes (sections, or the keys of one section), mapped to numbers
-// in one open-addressing table: a file of n keys is indexed in O(n) time with no
-// allocation per key. The names stay in the owner's text; the table holds entry numbers
-// only, small enough for the fastest cache, and the entries follow the order of the
-// additions (a file's order, which most lookups follow too).
+// Names within numbered scopes (the keys of each section, say), mapped to numbers in one
+// open-addressing table: a file of n keys is indexed in O(n) time with no allocation per
+// key. The names stay in the owner's text; the table holds entry numbers only, so that
+// it stays small, and the entries follow the order of the additions (a file's order,
+// which most lookups follow too).
 class NameIndex {
 public:
     static constexpr std::uint32_t kMissing = UINT32_MAX;
