@@ -12,8 +12,8 @@
 // The two steps run as separate processes, so that making the store adds nothing to the
 // peak memory of the load.
 
+#include "launcher/app/main_window.h"
 #include "launcher/core/app_state.h"
-#include "launcher/core/main_window.h"
 #include "launcher/core/store.h"
 #include "launcher/core/store_files.h"
 #include "launcher/items/item_icons.h"
@@ -128,9 +128,8 @@ qint64 iconNanoseconds(MainWindow& window) {
     QElapsedTimer timer;
     timer.start();
     const Store& loaded = store();
-    for (std::int32_t row = 1; row <= loaded.Categories.Count(); ++row) {
-        const std::int32_t slot = CategorySlotOfRow(window, row);
-        QTreeWidget* view = ItemViewOf(window, slot);
+    for (const std::int32_t slot : loaded.Categories.Rows) {
+        QTreeWidget* view = ItemViewOf(window.panel(), slot);
         SetFreshImageList(view);
         const ItemTable& items = loaded.ItemsOf(slot);
         for (std::int32_t itemSlot = 1; itemSlot <= items.SlotCount(); ++itemSlot)

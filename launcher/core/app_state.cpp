@@ -1,7 +1,6 @@
 #include "launcher/core/app_state.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -34,11 +33,10 @@ void SetProgramFolderForTesting(const std::string& folder) {
     programFolderOverride() = withTrailingSeparator(folder);
 }
 
-void FillAppStatePaths(QWidget* mainWindow) {
+void FillAppStatePaths() {
     AppState& state = appState();
     state.ProgramFolder = ProgramFolderOfExecutable();
     state.ExeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
-    state.MainWindowHandle = mainWindow;
     const qint64 pid = QCoreApplication::applicationPid();
     state.ProcessId = pid == 0 ? -1 : static_cast<std::int32_t>(pid);
     state.SettingsPath = state.ProgramFolder + "data/set.data";

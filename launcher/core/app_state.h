@@ -4,13 +4,10 @@
 #include <cstdint>
 #include <string>
 
-class QWidget;
-
 struct AppState {
-    std::string ProgramFolder;   // folder of the running program, always ending in "/"
-    std::string ExeName;         // file name of the running program
-    std::int32_t ProcessId = 0;  // -1 when the system gives 0
-    QWidget* MainWindowHandle = nullptr;
+    std::string ProgramFolder;            // folder of the running program, always ending in "/"
+    std::string ExeName;                  // file name of the running program
+    std::int32_t ProcessId = 0;           // -1 when the system gives 0
     std::string SettingsPath;             // ProgramFolder + "data/set.data"
     std::string CategoryFilePath;         // ProgramFolder + "data/count.data"
     std::string UpdaterPath;              // ProgramFolder + "update/update"
@@ -31,4 +28,4 @@ std::string ProgramFolderOfExecutable();
 void SetProgramFolderForTesting(const std::string& folder);
 
 // Fills the folder, program name, process id and the paths of the data files.
-void FillAppStatePaths(QWidget* mainWindow);
+void FillAppStatePaths();

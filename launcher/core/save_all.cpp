@@ -2,7 +2,6 @@
 
 #include "launcher/core/app_state.h"
 #include "launcher/core/data_folder.h"
-#include "launcher/core/main_window.h"
 #include "launcher/core/settings.h"
 #include "launcher/core/store.h"
 #include "launcher/core/store_files.h"
@@ -22,15 +21,14 @@ void writeSettingsFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-void SaveAll() {
+void SaveAll(int windowWidth, int windowHeight, bool storeLoaded) {
     const AppState& state = appState();
-    const auto* window = qobject_cast<const MainWindow*>(state.MainWindowHandle);
-    if (state.SkipSave || !window)
+    if (state.SkipSave)
         return;
-    std::string settingsBytes = SettingsFileBytes(settings(), window->width(), window->height());
+    std::string settingsBytes = SettingsFileBytes(settings(), windowWidth, windowHeight);
     // Until this run has read the store, the store in memory is empty: writing it would
     // replace the user's categories and items with nothing.
-    if (!window->storeLoaded()) {
+    if (!storeLoaded) {
         writeSettingsFile(state.SettingsPath, settingsBytes);
         return;
     }

@@ -2,9 +2,9 @@
 
 #include "base/text_codec.h"
 #include "launcher/core/app_state.h"
-#include "launcher/core/main_window.h"
 #include "launcher/core/settings.h"
 #include "launcher/core/store.h"
+#include "launcher/items/category_panel.h"
 #include "launcher/items/cell_colour_painting.h"
 #include "launcher/items/item_icons.h"
 #include "launcher/items/list_events.h"
@@ -32,21 +32,20 @@ void showItemRow(QTreeWidgetItem* row, const std::string& name, int image,
 
 }  // namespace
 
-QTreeWidget* ItemViewOf(MainWindow& window, std::int32_t slot) {
-    const std::vector<QTreeWidget*>& views = window.itemViews();
+QTreeWidget* ItemViewOf(CategoryPanel& panel, std::int32_t slot) {
+    const std::vector<QTreeWidget*>& views = panel.itemViews();
     if (slot <= 0 || slot >= static_cast<std::int32_t>(views.size()))
         return nullptr;
     return views[static_cast<std::size_t>(slot)];
 }
 
-std::int32_t CategorySlotOfRow(MainWindow& window, std::int32_t row) {
-    const QTreeWidgetItem* item = window.categoryList()->topLevelItem(row - 1);
-    return item ? item->data(0, kSlotRole).toInt() : 0;
+std::int32_t CategorySlotOfRow(CategoryPanel& panel, std::int32_t row) {
+    return panel.store().Categories.SlotAt(row - 1);
 }
 
-void CreateItemView(MainWindow& window, std::int32_t slot) {
-    QTreeWidget* view = ui::CopyListView(window.itemListTemplate());
-    std::vector<QTreeWidget*>& views = window.itemViews();
+void CreateItemView(CategoryPanel& panel, std::int32_t slot) {
+    QTreeWidget* view = ui::CopyListView(panel.itemListTemplate());
+    std::vector<QTreeWidget*>& views = panel.itemViews();
     if (static_cast<std::int32_t>(views.size()) <= slot)
         views.resize(static_cast<std::size_t>(slot) + 1, nullptr);
     views[static_cast<std::size_t>(slot)] = view;
@@ -54,40 +53,45 @@ void CreateItemView(MainWindow& window, std::int32_t slot) {
     // The captions use the view's whole width rather than the template's column width.
     view->header()->setStretchLastSection(true);
     SetFreshImageList(view);
-    ConnectItemViewEvents(window, view);
+    ConnectItemViewEvents(panel, view);
 }
 
-void ShowCategory(MainWindow& window, std::int32_t row) {
-    window.infoBox()->hide();
-    const std::int32_t slot = CategorySlotOfRow(window, row);
-    const Settings& values = settings();
-    SetCellColour(window.categoryList(), row - 1, 0, values.ClassFontColor, values.ClassBgColor,
+void ShowCategory(CategoryPanel& panel, std::int32_t row) {
+    panel.infoBox()->hide();
+    const std::int32_t slot = CategorySlotOfRow(panel, row);
+    const Settings& values = panel.settings();
+    SetCellColour(panel.categoryList(), row - 1, 0, values.ClassFontColor, values.ClassBgColor,
                   true);
-    if (QTreeWidget* view = ItemViewOf(window, slot)) {
+    if (QTreeWidget* view = ItemViewOf(panel, slot)) {
         view->show();
         view->setFocus();
     }
-    appState().OpenCategoryRow = row;
+    panel.state().OpenCategoryRow = row;
 }
 
-void HideOpenCategory(MainWindow& window) {
-    const std::int32_t row = appState().OpenCategoryRow;
+void HideOpenCategory(CategoryPanel& panel) {
+    const std::int32_t row = panel.state().OpenCategoryRow;
     if (row <= 0)
         return;
-    window.infoBox()->setPlainText(QString());
-    window.infoBox()->show();
-    SetCellColour(window.categoryList(), row - 1, 0, settings().ClassFontColor, 0, false);
-    if (QTreeWidget* view = ItemViewOf(window, CategorySlotOfRow(window, row)))
+    panel.infoBox()->setPlainText(QString());
+    panel.infoBox()->show();
+    SetCellColour(panel.categoryList(), row - 1, 0, panel.settings().ClassFontColor, 0, false);
+    if (QTreeWidget* view = ItemViewOf(panel, CategorySlotOfRow(panel, row)))
         view->hide();
-    appState().OpenCategoryRow = -1;
+    panel.state().OpenCategoryRow = -1;
 }
 
-void AppendCategoryRow(MainWindow& window, std::int32_t slot) {
+void ResizeItemViews(CategoryPanel& panel, const QSize& size) {
+    for (const std::int32_t slot : panel.store().Categories.Rows)
+        if (QTreeWidget* view = ItemViewOf(panel, slot))
+            view->resize(size);
+}
+
+void AppendCategoryRow(CategoryPanel& panel, std::int32_t slot) {
     auto* row = new QTreeWidgetItem();
-    row->setText(
-        0, QString::fromStdString(store().Categories.Names[static_cast<std::size_t>(slot - 1)]));
-    row->setData(0, kSlotRole, slot);
-    window.categoryList()->addTopLevelItem(row);
+    row->setText(0, QString::fromStdString(
+                        panel.store().Categories.Names[static_cast<std::size_t>(slot - 1)]));
+    panel.categoryList()->addTopLevelItem(row);
 }
 
 int CategoryColumnWidth(const std::vector<std::string>& names) {
@@ -99,31 +103,32 @@ int CategoryColumnWidth(const std::vector<std::string>& names) {
     return kDefaultColumnWidth;
 }
 
-void FitCategoryColumn(MainWindow& window) {
-    const std::vector<std::string>& names = store().Categories.Names;
+void FitCategoryColumn(CategoryPanel& panel) {
+    const std::vector<std::string>& names = panel.store().Categories.Names;
     if (names.empty())
         return;
-    window.categoryList()->setColumnWidth(0, CategoryColumnWidth(names));
+    panel.categoryList()->setColumnWidth(0, CategoryColumnWidth(names));
 }
 
-void AppendItemRow(MainWindow& window, std::int32_t slot, std::int32_t itemSlot) {
-    QTreeWidget* view = ItemViewOf(window, slot);
+void AppendItemRow(CategoryPanel& panel, std::int32_t slot, std::int32_t itemSlot) {
+    QTreeWidget* view = ItemViewOf(panel, slot);
     if (!view)
         return;
-    const LaunchItem item = store().ItemsOf(slot).Item(itemSlot);
+    const LaunchItem item = panel.store().ItemsOf(slot).Item(itemSlot);
     const int image = AddItemIcon(view, item, PictureTransparency::White);
     auto* row = new QTreeWidgetItem();
     showItemRow(row, item.Name, image, ImageListOf(view));
-    row->setData(0, kSlotRole, itemSlot);
     view->addTopLevelItem(row);
 }
 
-void UpdateItemRow(MainWindow& window, std::int32_t slot, std::int32_t row) {
-    QTreeWidget* view = ItemViewOf(window, slot);
+void UpdateItemRow(CategoryPanel& panel, std::int32_t slot, std::int32_t row) {
+    QTreeWidget* view = ItemViewOf(panel, slot);
     QTreeWidgetItem* shown = view ? view->topLevelItem(row - 1) : nullptr;
-    if (!shown)
+    const ItemTable& items = panel.store().ItemsOf(slot);
+    const std::int32_t itemSlot = items.SlotAt(row - 1);
+    if (!shown || itemSlot == 0)
         return;
-    const LaunchItem item = store().ItemsOf(slot).Item(shown->data(0, kSlotRole).toInt());
+    const LaunchItem item = items.Item(itemSlot);
     const int image = AddItemIcon(view, item, PictureTransparency::TopLeftPixel);
     showItemRow(shown, item.Name, image, ImageListOf(view));
 }

@@ -8,37 +8,42 @@
 #include <string>
 #include <vector>
 
-class MainWindow;
+class CategoryPanel;
+class QSize;
 class QTreeWidget;
 
 // The item view of a category slot, or null when the slot has none.
-QTreeWidget* ItemViewOf(MainWindow& window, std::int32_t slot);
+QTreeWidget* ItemViewOf(CategoryPanel& panel, std::int32_t slot);
 
-// The slot that a 1-based row of the category list carries, 0 when there is no such row.
-std::int32_t CategorySlotOfRow(MainWindow& window, std::int32_t row);
+// The category slot that a 1-based row of the category list shows, 0 when there is no such
+// row. The store's row order is the one truth; the list shows it.
+std::int32_t CategorySlotOfRow(CategoryPanel& panel, std::int32_t row);
 
 // Makes the hidden item view of a category slot, with an empty image list and its row
 // swapper bound.
-void CreateItemView(MainWindow& window, std::int32_t slot);
+void CreateItemView(CategoryPanel& panel, std::int32_t slot);
 
 // Opens the category of a 1-based row: hides the info box, marks the row, shows the slot's
 // item view and gives it the keyboard focus.
-void ShowCategory(MainWindow& window, std::int32_t row);
+void ShowCategory(CategoryPanel& panel, std::int32_t row);
 
 // Closes the open category, if any: the info box comes back, empty, and the row's mark goes.
-void HideOpenCategory(MainWindow& window);
+void HideOpenCategory(CategoryPanel& panel);
 
 // Appends a row for a category slot to the category list: its name, carrying the slot.
-void AppendCategoryRow(MainWindow& window, std::int32_t slot);
+void AppendCategoryRow(CategoryPanel& panel, std::int32_t slot);
 
 // The width of the category column for these names: 8 pixels per code page 936 byte of the
 // longest name when it is longer than 6 bytes, otherwise 100.
 int CategoryColumnWidth(const std::vector<std::string>& names);
 // Sets the category column to the width for the names of every category slot.
-void FitCategoryColumn(MainWindow& window);
+void FitCategoryColumn(CategoryPanel& panel);
+
+// Gives the item view of every category row the size of the info box.
+void ResizeItemViews(CategoryPanel& panel, const QSize& size);
 
 // Appends a row for an item slot to the category slot's item view: its name and icon.
-void AppendItemRow(MainWindow& window, std::int32_t slot, std::int32_t itemSlot);
+void AppendItemRow(CategoryPanel& panel, std::int32_t slot, std::int32_t itemSlot);
 
 // Shows the item of a 1-based row of the category slot's item view anew: name and icon.
-void UpdateItemRow(MainWindow& window, std::int32_t slot, std::int32_t row);
+void UpdateItemRow(CategoryPanel& panel, std::int32_t slot, std::int32_t row);

@@ -32,8 +32,7 @@ void TreeSwapList::ExchangeRows(int rowA, int rowB) {
         return;
     for (int column = 0; column < list_->columnCount(); ++column)
         exchangeData(first, second, column, Qt::DisplayRole);
-    exchangeData(first, second, 0, kSlotRole);
-    if (exchange_ == RowExchange::CaptionsImagesAndSlots) {
+    if (exchange_ == RowExchange::CaptionsAndImages) {
         exchangeData(first, second, 0, Qt::DecorationRole);
         exchangeData(first, second, 0, kImageRole);
     }

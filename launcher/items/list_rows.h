@@ -10,16 +10,15 @@
 
 class QTreeWidget;
 
-// Column 0 of every row carries the slot that the row shows; an item view's row also
-// carries the index of its image in the view's image list (-1 = none).
-inline constexpr int kSlotRole = Qt::UserRole;
-inline constexpr int kImageRole = Qt::UserRole + 1;
+// Column 0 of an item view's row carries the index of its image in the view's image list
+// (-1 = none). Which slot a row shows is the store's business, not the row's.
+inline constexpr int kImageRole = Qt::UserRole;
 
 // How a list's rows change places. A list that reports columns (the category list)
-// exchanges the texts of every column and the slots, and its images stay where they are;
-// one that reports none (the item views, which show captions with icons) exchanges
-// caption, image and slot together.
-enum class RowExchange { TextsAndSlots, CaptionsImagesAndSlots };
+// exchanges the texts of every column, and its images stay where they are; one that
+// reports none (the item views, which show captions with icons) exchanges caption and
+// image together.
+enum class RowExchange { Texts, CaptionsAndImages };
 
 // A list widget as a RowSwapper sees it.
 class TreeSwapList : public SwapList {

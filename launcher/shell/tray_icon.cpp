@@ -1,10 +1,9 @@
 #include "launcher/shell/tray_icon.h"
 
-#include "launcher/core/main_window.h"
-
 #include <QCursor>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QWidget>
 
 namespace {
 
@@ -26,15 +25,15 @@ int trayEventCode(QSystemTrayIcon::ActivationReason reason) {
 
 }  // namespace
 
-TrayIcon::TrayIcon(MainWindow* window)
+TrayIcon::TrayIcon(QWidget* window, const QString& tip)
     : QObject(window),
       window_(window),
       icon_(new QSystemTrayIcon(window->windowIcon(), this)),
       menu_(new QMenu(window)) {
     menu_->setObjectName("托盘菜单");
     toggleEntry_ = menu_->addAction("&1.隐藏", this, &TrayIcon::ToggleMainWindow);
-    menu_->addAction("&2.退出", window, &MainWindow::destroyWindow);
-    icon_->setToolTip(kMainWindowCaption);
+    menu_->addAction("&2.退出", this, &TrayIcon::exitRequested);
+    icon_->setToolTip(tip);
     connect(
         icon_, &QSystemTrayIcon::activated, this,
         [this](QSystemTrayIcon::ActivationReason reason) { OnTrayEvent(trayEventCode(reason)); });

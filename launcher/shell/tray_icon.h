@@ -1,19 +1,22 @@
 #pragma once
 // The tray icon of the main window: a left click shows or hides the window, a right click
-// opens the tray menu with the same toggle and the exit entry. Ignored while the main
-// window is disabled (another launcher window is open).
+// opens the tray menu with the same toggle and the exit entry, which the window answers
+// through exitRequested. Ignored while the main window is disabled (another launcher
+// window is open).
 
 #include <QObject>
+#include <QString>
 
-class MainWindow;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
+class QWidget;
 
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
-    explicit TrayIcon(MainWindow* window);
+    // The icon shows window's icon and the tip; it belongs to window.
+    TrayIcon(QWidget* window, const QString& tip);
     ~TrayIcon() override;
 
     QMenu* menu() const { return menu_; }
@@ -26,8 +29,12 @@ public:
     // entry after the new state.
     void ToggleMainWindow();
 
+signals:
+    // The exit entry was chosen.
+    void exitRequested();
+
 private:
-    MainWindow* window_;
+    QWidget* window_;
     QSystemTrayIcon* icon_;
     QMenu* menu_;
     QAction* toggleEntry_;

@@ -3,13 +3,14 @@
 // views and the load: a store written as files, the designed waits replaced by a fake
 // clock that records them, and mouse helpers that send events to a list's viewport.
 
+#include "launcher/app/main_window.h"
 #include "launcher/core/app_state.h"
-#include "launcher/core/main_window.h"
-#include "launcher/core/progress_window.h"
 #include "launcher/core/settings.h"
 #include "launcher/core/store.h"
 #include "launcher/core/store_files.h"
+#include "launcher/items/category_panel.h"
 #include "launcher/items/cell_colour_painting.h"
+#include "launcher/ui/progress_window.h"
 #include "launcher/ui/roller_menu.h"
 #include "launcher_test_support.h"
 #include "platform/clock.h"
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -134,12 +136,16 @@ struct ItemsTestLauncher {
     }
 };
 
-// The texts of a list's rows and the slots they carry: "name:slot" each.
-inline QStringList rowsOf(const QTreeWidget* list) {
+// The texts of a list's rows beside the slots that the store's rows of that list hold:
+// "name:slot" each, "name:?" for a row the store lacks and "?:slot" for a missing row.
+inline QStringList rowsOf(const QTreeWidget* list, const std::vector<std::int32_t>& storeRows) {
     QStringList rows;
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+    const int count = std::max(list->topLevelItemCount(), static_cast<int>(storeRows.size()));
+    for (int row = 0; row < count; ++row) {
         const QTreeWidgetItem* item = list->topLevelItem(row);
-        rows << item->text(0) + ":" + item->data(0, Qt::UserRole).toString();
+        const bool stored = row < static_cast<int>(storeRows.size());
+        rows << (item ? item->text(0) : QString("?")) + ":" +
+                    (stored ? QString::number(storeRows[static_cast<std::size_t>(row)]) : "?");
     }
     return rows;
 }

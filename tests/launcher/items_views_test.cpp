@@ -51,7 +51,7 @@ struct LoadedLauncher : ItemsTestLauncher {
         openCategoryGroup();
     }
     void clickRow(int row) { click(list, rowCentre(list, row)); }
-    QTreeWidget* view(int slot) const { return window->itemViews()[slot]; }
+    QTreeWidget* view(int slot) const { return window->panel().itemViews()[slot]; }
 };
 
 TEST(CategoryList, ClicksOpenAndCloseCategories) {
@@ -108,7 +108,7 @@ TEST(CategoryList, TheProgramGroupIgnoresClicksAndItsHeaderClosesTheCategory) {
     ASSERT_EQ(appState().OpenCategoryRow, 2);
 
     launcher.window->rollerMenu()->openGroup(1);
-    OnCategoryListClicked(*launcher.window);
+    OnCategoryListClicked(launcher.window->panel());
     EXPECT_EQ(appState().OpenCategoryRow, 2);
 
     emit launcher.window->rollerMenu()->headerClicked(1);
@@ -140,20 +140,20 @@ TEST(RowSwapper, CategoriesSwapOnlyByADragWhileOneIsOpen) {
     const QStringList loaded{"办公:1", "游戏:2", "工具:3"};
 
     drag(list, 0, 2);  // no category is open
-    EXPECT_EQ(rowsOf(list), loaded);
+    EXPECT_EQ(rowsOf(list, store().Categories.Rows), loaded);
 
     launcher.clickRow(0);
     // A press and a release without a move in between is no drag.
     sendMouse(list, QEvent::MouseButtonPress, rowCentre(list, 0), Qt::LeftButton, Qt::LeftButton);
     sendMouse(list, QEvent::MouseButtonRelease, rowCentre(list, 2), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(rowsOf(list), loaded);
+    EXPECT_EQ(rowsOf(list, store().Categories.Rows), loaded);
     ASSERT_EQ(appState().OpenCategoryRow, 1);
 
     Qt::CursorShape held = Qt::ArrowCursor;
     drag(list, 0, 2, &held);
     EXPECT_EQ(held, Qt::SizeAllCursor);
     EXPECT_EQ(list->viewport()->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(rowsOf(list), (QStringList{"工具:3", "游戏:2", "办公:1"}));
+    EXPECT_EQ(rowsOf(list, store().Categories.Rows), (QStringList{"工具:3", "游戏:2", "办公:1"}));
     EXPECT_EQ(store().Categories.Rows, (std::vector<std::int32_t>{3, 2, 1}));
     // The drag closed the open category; the colours keyed to its row went with it, and
     // the category now on that row is not marked.
@@ -174,7 +174,7 @@ TEST(RowSwapper, ItemsSwapCaptionIconAndSlotTogether) {
     MainWindow& window = launcher.start();
     launcher.openCategoryGroup();
     click(window.categoryList(), rowCentre(window.categoryList(), 0));
-    QTreeWidget* view = window.itemViews()[1];
+    QTreeWidget* view = window.panel().itemViews()[1];
     const auto images = [view] {
         QList<int> indexes;
         for (int row = 0; row < view->topLevelItemCount(); ++row)
@@ -184,11 +184,11 @@ TEST(RowSwapper, ItemsSwapCaptionIconAndSlotTogether) {
     ASSERT_EQ(images(), (QList<int>{0, -1, 1}));
 
     drag(view, 1, 1);  // onto its own row
-    EXPECT_EQ(rowsOf(view), (QStringList{"文件夹:1", "无图标:2", "根:3"}));
+    EXPECT_EQ(rowsOf(view, store().ItemsOf(1).Rows), (QStringList{"文件夹:1", "无图标:2", "根:3"}));
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
 
     drag(view, 0, 1);
-    EXPECT_EQ(rowsOf(view), (QStringList{"无图标:2", "文件夹:1", "根:3"}));
+    EXPECT_EQ(rowsOf(view, store().ItemsOf(1).Rows), (QStringList{"无图标:2", "文件夹:1", "根:3"}));
     EXPECT_EQ(images(), (QList<int>{-1, 0, 1}));
     EXPECT_TRUE(view->topLevelItem(0)->icon(0).isNull());
     EXPECT_FALSE(view->topLevelItem(1)->icon(0).isNull());
@@ -258,9 +258,9 @@ TEST(ItemViews, UpdatingARowShowsTheItemAnewWithANewImage) {
     item.Name = "改名";
     store().ItemsOf(1).SetItem(2, item);
 
-    UpdateItemRow(*launcher.window, 1, 2);
+    UpdateItemRow(launcher.window->panel(), 1, 2);
 
-    EXPECT_EQ(rowsOf(view), (QStringList{"甲:1", "改名:2"}));
+    EXPECT_EQ(rowsOf(view, store().ItemsOf(1).Rows), (QStringList{"甲:1", "改名:2"}));
     EXPECT_EQ(view->topLevelItem(1)->data(0, kImageRole).toInt(), imagesBefore);
     EXPECT_EQ(ImageListOf(view).Count(), imagesBefore + 1);
 }

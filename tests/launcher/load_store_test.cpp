@@ -2,9 +2,8 @@
 // windows and waits, the rows and icons of the item views, the elapsed time, and the save
 // that writes the loaded store back.
 
-#include "launcher/core/load_store.h"
+#include "launcher/app/load_store.h"
 #include "items_test_window.h"
-#include "launcher/core/save_all.h"
 #include "launcher/items/list_rows.h"
 #include "platform/termination.h"
 
@@ -82,12 +81,13 @@ TEST(LoadStore, CategoriesWithoutItemsShowOnlyTheCategoryPhase) {
     EXPECT_TRUE(window.isEnabled());
     EXPECT_EQ(launcher.clock.waits, std::vector<int>{1000});
     EXPECT_EQ(launcher.clock.textsAtWaits, QStringList{"正在读取分类...."});
-    EXPECT_EQ(rowsOf(window.categoryList()), (QStringList{"办公:1", "游戏:2"}));
-    ASSERT_EQ(window.itemViews().size(), 3u);
+    EXPECT_EQ(rowsOf(window.categoryList(), store().Categories.Rows),
+              (QStringList{"办公:1", "游戏:2"}));
+    ASSERT_EQ(window.panel().itemViews().size(), 3u);
     for (int slot : {1, 2}) {
-        ASSERT_NE(window.itemViews()[slot], nullptr);
-        EXPECT_FALSE(window.itemViews()[slot]->isVisible());
-        EXPECT_EQ(window.itemViews()[slot]->topLevelItemCount(), 0);
+        ASSERT_NE(window.panel().itemViews()[slot], nullptr);
+        EXPECT_FALSE(window.panel().itemViews()[slot]->isVisible());
+        EXPECT_EQ(window.panel().itemViews()[slot]->topLevelItemCount(), 0);
     }
     EXPECT_TRUE(window.findChildren<ProgressWindow*>().isEmpty());
 }
@@ -115,9 +115,11 @@ TEST(LoadStore, RealFilesFillTheViewsWithTheirIcons) {
     EXPECT_EQ(launcher.clock.waits, (std::vector<int>{1000, 1000}));
     EXPECT_EQ(launcher.clock.textsAtWaits[0], "正在读取分类....");
     EXPECT_TRUE(launcher.clock.textsAtWaits[1].startsWith("读取完成耗时："));
-    EXPECT_EQ(rowsOf(window.categoryList()), (QStringList{"工具:1", "空:2", "文档:3"}));
-    QTreeWidget* tools = window.itemViews()[1];
-    EXPECT_EQ(rowsOf(tools), (QStringList{"图标:1", "没有这个图标:2", "文件夹:3"}));
+    EXPECT_EQ(rowsOf(window.categoryList(), store().Categories.Rows),
+              (QStringList{"工具:1", "空:2", "文档:3"}));
+    QTreeWidget* tools = window.panel().itemViews()[1];
+    EXPECT_EQ(rowsOf(tools, store().ItemsOf(1).Rows),
+              (QStringList{"图标:1", "没有这个图标:2", "文件夹:3"}));
     EXPECT_EQ(tools->topLevelItem(0)->data(0, kImageRole).toInt(), 0);
     EXPECT_EQ(tools->topLevelItem(0)->icon(0).pixmap(32).toImage().pixelColor(16, 16),
               QColor(255, 0, 0));
@@ -126,9 +128,10 @@ TEST(LoadStore, RealFilesFillTheViewsWithTheirIcons) {
     EXPECT_EQ(tools->topLevelItem(2)->data(0, kImageRole).toInt(), 1);
     // The associated picture is drawn on white, and white is its transparent colour.
     EXPECT_EQ(qAlpha(tools->topLevelItem(2)->icon(0).pixmap(32).toImage().pixel(0, 0)), 0);
-    EXPECT_EQ(window.itemViews()[2]->topLevelItemCount(), 0);
-    EXPECT_EQ(rowsOf(window.itemViews()[3]), QStringList{"说明:1"});
-    EXPECT_EQ(window.itemViews()[3]->topLevelItem(0)->data(0, kImageRole).toInt(), 0);
+    EXPECT_EQ(window.panel().itemViews()[2]->topLevelItemCount(), 0);
+    EXPECT_EQ(rowsOf(window.panel().itemViews()[3], store().ItemsOf(3).Rows),
+              QStringList{"说明:1"});
+    EXPECT_EQ(window.panel().itemViews()[3]->topLevelItem(0)->data(0, kImageRole).toInt(), 0);
     // An empty icon file reads as the item's path.
     EXPECT_EQ(store().ItemsOf(1).Icos[0], icon);
     EXPECT_EQ(window.categoryList()->columnWidth(0), 100);
@@ -163,7 +166,7 @@ TEST(LoadStore, ASaveAfterTheLoadWritesTheSameStoreRenumberedByRows) {
     LauncherTestFolders::writeFile(launcher.folders.dataPath() + "old.data", "stray");
     MainWindow& window = launcher.start();
 
-    SaveAll();
+    window.saveAll();
     const std::string settingsBytes = settingsWithSize(600, 340).toStdString();
     EXPECT_EQ(launcher.dataFiles(), storeFileBytes(categories, settingsBytes));
 
@@ -171,9 +174,9 @@ TEST(LoadStore, ASaveAfterTheLoadWritesTheSameStoreRenumberedByRows) {
     // category; the save numbers files and keys by the new rows.
     launcher.openCategoryGroup();
     click(window.categoryList(), rowCentre(window.categoryList(), 0));
-    drag(window.itemViews()[1], 0, 2);
+    drag(window.panel().itemViews()[1], 0, 2);
     drag(window.categoryList(), 0, 2);
-    SaveAll();
+    window.saveAll();
     EXPECT_EQ(launcher.dataFiles(),
               storeFileBytes({{"丙", {third}}, {"乙", {}}, {"甲", {third, second, first}}},
                              settingsBytes));

@@ -1,4 +1,4 @@
-#include "launcher/core/main_window.h"
+#include "launcher/app/main_window.h"
 
 #include "launcher/core/app_state.h"
 #include "launcher/core/settings.h"

@@ -1,17 +1,20 @@
-#include "launcher/core/main_window.h"
+#include "launcher/app/main_window.h"
 
 #include "base/profile.h"
+#include "launcher/app/load_store.h"
 #include "launcher/core/app_state.h"
 #include "launcher/core/data_folder.h"
-#include "launcher/core/load_store.h"
 #include "launcher/core/save_all.h"
 #include "launcher/core/settings.h"
+#include "launcher/core/store.h"
+#include "launcher/items/category_panel.h"
 #include "launcher/items/cell_colour_painting.h"
-#include "launcher/items/list_events.h"
+#include "launcher/items/item_views.h"
 #include "launcher/shell/hotkey.h"
 #include "launcher/shell/tray_icon.h"
 #include "launcher/ui/roller_menu.h"
 #include "launcher/ui/services.h"
+#include "launcher/web/web_panel.h"
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
 
@@ -113,14 +116,11 @@ void MainWindow::createControls() {
     hotkeyLabel_->setGeometry(220, 78, 160, 32);
     hotkeyLabel_->hide();
 
-    // The browser view is made when the first page arrives; until then the panel is an
-    // empty, see-through place holder that lets clicks pass.
-    webPanel_ = new QWidget(this);
-    webPanel_->setObjectName("超文本浏览框_AD");
+    webPanel_ = new WebPanel(this);
     webPanel_->setGeometry(168, 16, 400, 200);
-    webPanel_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    ConnectCategoryListEvents(*this);
+    panel_ = new CategoryPanel({rollerMenu_, categoryList_, itemListTemplate_, infoBox_}, store(),
+                               settings(), appState(), this);
 }
 
 // The created handler: its steps run in this order.
@@ -137,7 +137,7 @@ void MainWindow::onCreated() {
     rollerMenu_->openGroup(1);  // the program group is the open one at start-up
     infoBox_->setGeometry(itemListTemplate_->geometry());
     infoBox_->setPlainText(HelpText());
-    FillAppStatePaths(this);
+    FillAppStatePaths();
     ReadSettings();
     const Settings& values = settings();
     if (values.Key > 0)
@@ -146,7 +146,8 @@ void MainWindow::onCreated() {
         ui::MakeTranslucent(this);
     applyStartupLayout();
     ApplyListFonts();
-    trayIcon_ = new TrayIcon(this);
+    trayIcon_ = new TrayIcon(this, kMainWindowCaption);
+    connect(trayIcon_, &TrayIcon::exitRequested, this, &MainWindow::destroyWindow);
 }
 
 void MainWindow::applyStartupLayout() {
@@ -181,11 +182,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     const Settings& values = settings();
     infoBox_->resize(width() - values.WidthMargin, height() - values.HeightMargin);
     rollerMenu_->resize(rollerMenu_->width(), infoBox_->height());
-    for (int row = 0; row < categoryList_->topLevelItemCount(); ++row) {
-        const int slot = categoryList_->topLevelItem(row)->data(0, Qt::UserRole).toInt();
-        if (slot > 0 && slot < static_cast<int>(itemViews_.size()) && itemViews_[slot])
-            itemViews_[slot]->resize(infoBox_->size());
-    }
+    ResizeItemViews(*panel_, infoBox_->size());
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -216,7 +213,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (ui::MessageBox("是否退出程序？", platform::kMbYesNoQuestion, "提示：") != platform::kIdYes)
         return;
-    SaveAll();
+    saveAll();
     appState().SkipSave = true;
     destroyWindow();
 }
@@ -238,5 +235,9 @@ void MainWindow::willBeDestroyed() {
                                 QString::fromStdString(state.ProgramFolder));
         return;
     }
-    SaveAll();  // writes nothing once SkipSave is set
+    saveAll();  // writes nothing once SkipSave is set
+}
+
+void MainWindow::saveAll() const {
+    SaveAll(width(), height(), storeLoaded_);
 }

@@ -1,4 +1,4 @@
-#include "launcher/core/progress_window.h"
+#include "launcher/ui/progress_window.h"
 
 #include "launcher/ui/services.h"
 

@@ -1,14 +1,15 @@
-#include "launcher/core/load_store.h"
+#include "launcher/app/load_store.h"
 
 #include "base/numbers.h"
+#include "launcher/app/main_window.h"
 #include "launcher/core/app_state.h"
-#include "launcher/core/main_window.h"
-#include "launcher/core/progress_window.h"
 #include "launcher/core/store.h"
 #include "launcher/core/store_files.h"
+#include "launcher/items/category_panel.h"
 #include "launcher/items/item_icons.h"
 #include "launcher/items/item_views.h"
 #include "launcher/items/list_events.h"
+#include "launcher/ui/progress_window.h"
 #include "platform/clock.h"
 
 #include <QLabel>
@@ -25,12 +26,10 @@ std::int64_t millisecondsSince(std::uint32_t start) {
     return static_cast<std::uint32_t>(platform::TickCount() - start);
 }
 
-std::int64_t totalItems(MainWindow& window) {
+std::int64_t totalItems(const Store& store) {
     std::int64_t total = 0;
-    for (std::int32_t row = 1; row <= store().Categories.Count(); ++row) {
-        const std::int32_t slot = CategorySlotOfRow(window, row);
-        total += store().Categories.ItemCounts[static_cast<std::size_t>(slot - 1)];
-    }
+    for (const std::int32_t slot : store.Categories.Rows)
+        total += store.Categories.ItemCounts[static_cast<std::size_t>(slot - 1)];
     return total;
 }
 
@@ -45,12 +44,14 @@ ProgressWindow* openProgress(MainWindow& window, const char* text) {
 
 void LoadStore(MainWindow& window) {
     const std::uint32_t start = platform::TickCount();
-    appState().OpenCategoryRow = -1;
-    appState().EditedItemRow = -1;
-    BindCategoryListSwapper(window);
-    StoreLoad load(store(), appState().ProgramFolder + "data/");
+    CategoryPanel& panel = window.panel();
+    AppState& state = panel.state();
+    state.OpenCategoryRow = -1;
+    state.EditedItemRow = -1;
+    BindCategoryListSwapper(panel);
+    StoreLoad load(panel.store(), state.ProgramFolder + "data/");
     const std::int32_t count = load.Count();
-    window.itemViews().assign(static_cast<std::size_t>(count) + 1, nullptr);
+    panel.itemViews().assign(static_cast<std::size_t>(count) + 1, nullptr);
     ProgressWindow* progress = nullptr;
     if (count > 0) {
         window.setEnabled(false);
@@ -58,13 +59,13 @@ void LoadStore(MainWindow& window) {
     }
     for (std::int32_t n = 1; n <= count; ++n) {
         load.ReadCategory(n, platform::ProcessPendingEvents);
-        const std::int32_t slot = store().Categories.SlotAt(n - 1);
-        AppendCategoryRow(window, slot);
-        CreateItemView(window, slot);
+        const std::int32_t slot = panel.store().Categories.SlotAt(n - 1);
+        AppendCategoryRow(panel, slot);
+        CreateItemView(panel, slot);
         SetProgress(progress->progressBar(), count, n);
     }
     window.markStoreLoaded();
-    FitCategoryColumn(window);
+    FitCategoryColumn(panel);
     if (count <= 0)
         return;
     platform::WaitProcessingEvents(kPhasePauseMs);
@@ -80,18 +81,18 @@ void LoadStore(MainWindow& window) {
 
 void FillItemViews(MainWindow& window, int delayMs, std::int64_t extraMs) {
     const std::uint32_t start = platform::TickCount();
-    const std::int64_t total = totalItems(window);
+    CategoryPanel& panel = window.panel();
+    const Store& shown = panel.store();
+    const std::int64_t total = totalItems(shown);
     if (total <= 0)
         return;
     ProgressWindow* progress = openProgress(window, "正在读取项目...");
     std::int64_t done = 0;
-    for (std::int32_t row = 1; row <= store().Categories.Count(); ++row) {
-        const std::int32_t slot = CategorySlotOfRow(window, row);
-        SetFreshImageList(ItemViewOf(window, slot));
-        const std::int32_t items =
-            store().Categories.ItemCounts[static_cast<std::size_t>(slot - 1)];
+    for (const std::int32_t slot : shown.Categories.Rows) {
+        SetFreshImageList(ItemViewOf(panel, slot));
+        const std::int32_t items = shown.Categories.ItemCounts[static_cast<std::size_t>(slot - 1)];
         for (std::int32_t itemSlot = 1; itemSlot <= items; ++itemSlot) {
-            AppendItemRow(window, slot, itemSlot);
+            AppendItemRow(panel, slot, itemSlot);
             SetProgress(progress->progressBar(), total, ++done);
             platform::ProcessPendingEvents();
         }

@@ -1,7 +1,6 @@
 // The launcher: categories of launch items in one window, with a tray icon.
 
-#include "launcher/core/main_window.h"
-#include "launcher/core/save_all.h"
+#include "launcher/app/main_window.h"
 #include "platform/termination.h"
 
 #include <QApplication>
@@ -15,7 +14,8 @@ int main(int argc, char** argv) {
     MainWindow window;
     platform::OnTerminationRequest(&window, [&window] { window.destroyWindow(); });
     // A session that ends asks to save first; the window is closed without a question.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [] { SaveAll(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window] { window.saveAll(); });
     window.show();
     return QApplication::exec();
 }

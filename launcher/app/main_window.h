@@ -1,19 +1,20 @@
 #pragma once
 // The launcher's main window: the roller menu on the left with the category list and the
 // program commands, the info box or the open category's item view on the right, the web
-// panel, the tray icon. This file holds its life: creation, first activation, size
-// changes, the close question and the destroy handling.
+// panel, the tray icon. It makes the controls and hands them to the rooms that act on
+// them; this file holds its life: creation, first activation, size changes, the close
+// question and the destroy handling.
 
 #include <QWidget>
 
-#include <vector>
-
+class CategoryPanel;
 class QLabel;
 class QTextEdit;
 class QTimer;
 class QTreeWidget;
 class RollerMenu;
 class TrayIcon;
+class WebPanel;
 
 namespace ui {
 class DropTarget;
@@ -31,9 +32,8 @@ public:
     QTreeWidget* categoryList() const { return categoryList_; }
     QTreeWidget* itemListTemplate() const { return itemListTemplate_; }
     QTextEdit* infoBox() const { return infoBox_; }
-
-    // The item view of each category slot (index = slot), filled as categories are made.
-    std::vector<QTreeWidget*>& itemViews() { return itemViews_; }
+    CategoryPanel& panel() const { return *panel_; }
+    TrayIcon* trayIcon() const { return trayIcon_; }
 
     // Whether this window has read the store; until then a save writes no store file.
     bool storeLoaded() const { return storeLoaded_; }
@@ -42,6 +42,9 @@ public:
     // Applies the list fonts and colours of the settings to the category list and the
     // item-list template.
     void ApplyListFonts();
+
+    // Saves the settings, with this window's size, and the store once it was loaded.
+    void saveAll() const;
 
     // Ends the launcher without the exit question: the will-be-destroyed handler runs
     // (restart or save), then the program ends. Used by the tray's exit entry and when the
@@ -68,9 +71,9 @@ private:
     ui::DropTarget* dropTarget_ = nullptr;
     QTimer* panelTimer_ = nullptr;
     QLabel* hotkeyLabel_ = nullptr;
-    QWidget* webPanel_ = nullptr;
+    WebPanel* webPanel_ = nullptr;
+    CategoryPanel* panel_ = nullptr;
     TrayIcon* trayIcon_ = nullptr;
-    std::vector<QTreeWidget*> itemViews_;
     bool activatedOnce_ = false;
     bool storeLoaded_ = false;
     bool destroyed_ = false;
