@@ -187,9 +187,13 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Without a window manager nothing activates a new window: ask for it, so the first
-    // activation (which loads the store) comes on every desktop.
-    activateWindow();
+    // Without a window manager nothing activates a new window: ask for it on the first
+    // show, so the first activation (which loads the store) comes on every desktop. Later
+    // shows (the tray's toggle) leave activation to the window system.
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        activateWindow();
+    }
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -204,13 +208,17 @@ void MainWindow::onFirstActivated() {
     LoadStore(*this);
 }
 
-// The can-be-closed handler: the close button, the system menu and Alt+F4 ask first.
+// The can-be-closed handler: the close button, the system menu and Alt+F4 ask first. While
+// the window is disabled (the load, an editor) a close request asks nothing and does
+// nothing.
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (destroyed_) {
         event->accept();
         return;
     }
     event->ignore();
+    if (!isEnabled())
+        return;
     if (ui::MessageBox("是否退出程序？", platform::kMbYesNoQuestion, "提示：") != platform::kIdYes)
         return;
     saveAll();

@@ -74,6 +74,7 @@ private:
     WebPanel* webPanel_ = nullptr;
     CategoryPanel* panel_ = nullptr;
     TrayIcon* trayIcon_ = nullptr;
+    bool shownOnce_ = false;
     bool activatedOnce_ = false;
     bool storeLoaded_ = false;
     bool destroyed_ = false;

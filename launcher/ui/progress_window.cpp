@@ -30,11 +30,11 @@ ProgressWindow::ProgressWindow()
     ui::MakeTranslucent(this);
 }
 
-ProgressWindow* ProgressWindow::Open(QWidget* parent) {
+ProgressWindow* ProgressWindow::Open(QWidget* owner) {
     auto* window = new ProgressWindow();
-    ui::OpenWindow(window, parent);
+    ui::OpenWindow(window, owner);
     QRect frame(QPoint(), window->size());
-    frame.moveCenter(parent->geometry().center());
+    frame.moveCenter(owner->geometry().center());
     window->move(frame.topLeft());
     return window;
 }

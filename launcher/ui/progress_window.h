@@ -18,8 +18,9 @@ public:
     QProgressBar* progressBar() const { return bar_; }
     QLabel* label() const { return label_; }
 
-    // Opens a new progress window centred on parent; returns at once.
-    static ProgressWindow* Open(QWidget* parent);
+    // Opens a new progress window centred on owner; returns at once. It stays usable while
+    // owner is disabled and goes with owner.
+    static ProgressWindow* Open(QWidget* owner);
 
 private:
     QProgressBar* bar_;

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWindow>
 
 namespace ui {
 
@@ -23,9 +24,16 @@ void PopupMenu(QMenu* menu) {
     menu->exec(QCursor::pos() + QPoint(3, 3));
 }
 
-void OpenWindow(QWidget* window, QWidget* parent) {
-    window->setParent(parent, window->windowFlags() | Qt::Window);
+void OpenWindow(QWidget* window, QWidget* owner) {
+    // Qt disables a child window together with its parent, and the main window is disabled
+    // while the launcher's other windows are open: so the window gets no Qt parent. The
+    // window system keeps it above its owner instead, and it goes when its owner goes.
+    window->setParent(nullptr, window->windowFlags() | Qt::Window);
     window->setWindowModality(Qt::NonModal);
+    QObject::connect(owner, &QObject::destroyed, window, [window] { delete window; });
+    window->winId();  // makes the window's handle, which takes the transient parent
+    if (QWindow* handle = window->windowHandle())
+        handle->setTransientParent(owner->window()->windowHandle());
     window->show();
 }
 

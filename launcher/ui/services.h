@@ -21,8 +21,9 @@ int MessageBox(const std::string& text, int flags, const std::string& title);
 // Opens a popup menu 3 pixels right of and below the cursor.
 void PopupMenu(QMenu* menu);
 
-// Shows a window of its own above parent, without modality; returns at once.
-void OpenWindow(QWidget* window, QWidget* parent);
+// Shows a window of its own above owner, without modality; returns at once. The window
+// stays enabled when owner is disabled, and is deleted with owner.
+void OpenWindow(QWidget* window, QWidget* owner);
 
 // Handles the queued events, or keeps handling events for the given time.
 void ProcessEvents(int milliseconds = 0);

@@ -48,11 +48,11 @@ inline QByteArray settingsWithSize(int width, int height) {
            "ItemFont=\xcb\xce\xcc\xe5\r\nItemFontBold=0\r\nItemFontColor=0\r\n";
 }
 
-// Handles events until condition holds, for at most five seconds; gives the condition.
-inline bool waitFor(const std::function<bool()>& condition) {
+// Handles events until condition holds, for at most the given time; gives the condition.
+inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < 5000)
+    while (!condition() && timer.elapsed() < milliseconds)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
 }

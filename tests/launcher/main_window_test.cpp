@@ -5,6 +5,7 @@
 #include "launcher/ui/roller_menu.h"
 #include "launcher_test_support.h"
 #include "platform/message_box.h"
+#include "support/x_server.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -147,6 +148,50 @@ TEST(MainWindow, DestroyingWithoutTheQuestionSaves) {
     EXPECT_EQ(platform::ShownMessageBoxes().size(), boxesBefore);
     EXPECT_EQ(LauncherTestFolders::readFile(launcher.folders.settingsPath()),
               settingsWithSize(640, 360));
+}
+
+// While the window is disabled (the load, an editor), a close request from the window
+// manager asks nothing and changes nothing.
+TEST(MainWindow, ACloseRequestWhileDisabledIsIgnored) {
+    LauncherUnderTest launcher;
+    MainWindow window;
+    window.show();
+    const QByteArray before = LauncherTestFolders::readFile(launcher.folders.settingsPath());
+    const std::size_t boxesBefore = platform::ShownMessageBoxes().size();
+    platform::SetNextMessageBoxAnswers({platform::kIdYes});  // were the question asked
+    window.setEnabled(false);
+
+    EXPECT_FALSE(window.close());
+    platform::SetNextMessageBoxAnswers({});
+
+    EXPECT_EQ(platform::ShownMessageBoxes().size(), boxesBefore);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(appState().SkipSave);
+    EXPECT_EQ(LauncherTestFolders::readFile(launcher.folders.settingsPath()), before);
+}
+
+// Only the first show asks for activation; showing the window again (the tray's toggle)
+// leaves the active window as it is. Without a window manager nothing else activates a
+// window, so a real X server shows any extra request.
+TEST(MainWindowOnX11, OnlyTheFirstShowActivatesTheWindow) {
+    if (!OnX11()) {
+        ExpectPassesUnderX11();
+        return;
+    }
+    LauncherUnderTest launcher;
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return other.isActiveWindow(); }));
+
+    window.hide();
+    window.show();
+
+    EXPECT_FALSE(waitFor([&] { return window.isActiveWindow(); }, 500));
+    EXPECT_TRUE(other.isActiveWindow());
 }
 
 }  // namespace
