@@ -34,10 +34,9 @@ namespace {
 // The lock name that keeps one launcher per user.
 constexpr const char* kWindowClassName = "Pondrel_Zentra";
 
-constexpr int kDesignedWidth = 600;
-constexpr int kDesignedHeight = 340;
-constexpr int kMinimumWidth = 480;
-constexpr int kMinimumHeight = 272;
+// Outer sizes, frame included.
+constexpr QSize kDesignedSize(600, 340);
+constexpr QSize kMinimumSize(480, 272);
 constexpr int kPanelPeriodMs = 60000;
 
 QFont listFont(const std::string& name, bool bold) {
@@ -71,7 +70,7 @@ void CheckLauncherInstance() {
     std::_Exit(0);  // at once: no handler of this process runs, nothing is saved
 }
 
-MainWindow::MainWindow() {
+MainWindow::MainWindow() : frame_(kNominalFrame) {
     createControls();
     onCreated();
 }
@@ -80,9 +79,9 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::createControls() {
     setObjectName(kWindowClassName);
-    resize(kDesignedWidth, kDesignedHeight);
+    resize(kDesignedSize - frame_);
     // The smallest size the window keeps; Qt raises any smaller size to it.
-    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    setMinimumSize(kMinimumSize - frame_);
 
     rollerMenu_ = new RollerMenu(this);
     rollerMenu_->setObjectName("卷帘式菜单_Main");
@@ -150,20 +149,19 @@ void MainWindow::onCreated() {
     connect(trayIcon_, &TrayIcon::exitRequested, this, &MainWindow::destroyWindow);
 }
 
+// The saved size is the outer size; the layout rule's margins are those of the designed
+// size and the template it places.
 void MainWindow::applyStartupLayout() {
     const base::ProfileDocument file = base::ProfileDocument::Load(appState().SettingsPath);
-    const int width = ReadNumberKey(file, "Width");
-    const int height = ReadNumberKey(file, "Height");
-    infoBox_->resize(infoBox_->width() + (width - this->width()),
-                     infoBox_->height() + (height - this->height()));
-    rollerMenu_->resize(rollerMenu_->width(), infoBox_->height());
-    settings().WidthMargin = this->width() - itemListTemplate_->width();
-    settings().HeightMargin = this->height() - itemListTemplate_->height();
-    resize(width, height);
+    const QSize saved(ReadNumberKey(file, "Width"), ReadNumberKey(file, "Height"));
+    settings().WidthMargin = kDesignedSize.width() - itemListTemplate_->width();
+    settings().HeightMargin = kDesignedSize.height() - itemListTemplate_->height();
+    resize(saved - frame_);
+    layOut();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+        QRect outer(QPoint(), outerSize());
+        outer.moveCenter(screen->availableGeometry().center());
+        move(outer.topLeft());
     }
 }
 
@@ -179,10 +177,35 @@ void MainWindow::ApplyListFonts() {
 // The size-changed handler.
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    followReportedFrame();
+    layOut();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    followReportedFrame();
+}
+
+// The layout rule: the info box (and with it every item view) and the roller menu take the
+// window's size less the margins. The margins were measured on the size with a frame, so
+// the rule counts the nominal frame, whatever the desktop draws.
+void MainWindow::layOut() {
     const Settings& values = settings();
-    infoBox_->resize(width() - values.WidthMargin, height() - values.HeightMargin);
+    infoBox_->resize(size() + kNominalFrame - QSize(values.WidthMargin, values.HeightMargin));
     rollerMenu_->resize(rollerMenu_->width(), infoBox_->height());
     ResizeItemViews(*panel_, infoBox_->size());
+}
+
+// Once the window manager reports the frame it draws, the window keeps its outer size with
+// that frame, so a saved size comes back the same.
+void MainWindow::followReportedFrame() {
+    const QSize reported = frameGeometry().size() - size();
+    if (reported.isNull() || reported == frame_)
+        return;
+    const QSize outer = outerSize();
+    frame_ = reported;
+    setMinimumSize(kMinimumSize - frame_);
+    resize(outer - frame_);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -247,5 +270,6 @@ void MainWindow::willBeDestroyed() {
 }
 
 void MainWindow::saveAll() const {
-    SaveAll(width(), height(), storeLoaded_);
+    const QSize outer = outerSize();
+    SaveAll(outer.width(), outer.height(), storeLoaded_);
 }

@@ -5,6 +5,7 @@
 // them; this file holds its life: creation, first activation, size changes, the close
 // question and the destroy handling.
 
+#include <QSize>
 #include <QWidget>
 
 class CategoryPanel;
@@ -39,6 +40,10 @@ public:
     bool storeLoaded() const { return storeLoaded_; }
     void markStoreLoaded() { storeLoaded_ = true; }
 
+    // The window's size with its frame: the size the settings file keeps. The frame is the
+    // one the window manager reports, or a nominal one until it does.
+    QSize outerSize() const { return size() + frame_; }
+
     // Applies the list fonts and colours of the settings to the category list and the
     // item-list template.
     void ApplyListFonts();
@@ -53,6 +58,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -61,6 +67,8 @@ private:
     void createControls();
     void onCreated();
     void applyStartupLayout();
+    void layOut();
+    void followReportedFrame();
     void onFirstActivated();
     void willBeDestroyed();
 
@@ -74,6 +82,7 @@ private:
     WebPanel* webPanel_ = nullptr;
     CategoryPanel* panel_ = nullptr;
     TrayIcon* trayIcon_ = nullptr;
+    QSize frame_;
     bool shownOnce_ = false;
     bool activatedOnce_ = false;
     bool storeLoaded_ = false;
@@ -82,6 +91,11 @@ private:
 
 // The window's caption and the tray icon's tip.
 inline constexpr const char* kMainWindowCaption = "[Olvadi II] (1.0.0.3)";
+
+// The frame assumed around the main window until the window manager reports its own: the
+// layout rule's margins count a frame of this size, so the lists keep a few pixels of
+// space to the window's edges on every desktop.
+inline constexpr QSize kNominalFrame(16, 39);
 
 // The text of the info box.
 QString HelpText();

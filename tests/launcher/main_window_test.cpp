@@ -61,25 +61,33 @@ TEST(MainWindow, IsMadeOfTheDesignedControls) {
     EXPECT_EQ(appState().ProcessId, QCoreApplication::applicationPid());
 }
 
+// The space between the lists and the window's right and bottom edges.
+QSize edgeGaps(const MainWindow& window) {
+    const QRect lists = window.infoBox()->geometry();
+    return window.size() - QSize(lists.right() + 1, lists.bottom() + 1);
+}
+
+// The saved size is the outer size, frame included; inside, the lists keep the same few
+// pixels to the right and bottom edges as to the left and top ones at every size.
 TEST(MainWindow, StartupLayoutFollowsTheSavedSize) {
     struct Case {
         int savedWidth, savedHeight;
-        QSize window, infoBox;
+        QSize outer;
     } cases[] = {
-        {600, 340, {600, 340}, {475, 295}},
-        {300, 200, {480, 272}, {355, 227}},
-        {800, 500, {800, 500}, {675, 455}},
-        {0, 0, {480, 272}, {355, 227}},
+        {600, 340, {600, 340}},
+        {300, 200, {480, 272}},
+        {800, 500, {800, 500}},
+        {0, 0, {480, 272}},
     };
     for (const Case& c : cases) {
         LauncherUnderTest launcher(settingsWithSize(c.savedWidth, c.savedHeight));
         MainWindow window;
         window.show();
-        EXPECT_TRUE(waitFor([&] { return window.size() == c.window; }))
-            << c.savedWidth << "x" << c.savedHeight << " gave " << window.width() << "x"
-            << window.height();
-        EXPECT_EQ(window.infoBox()->size(), c.infoBox);
-        EXPECT_EQ(window.rollerMenu()->height(), c.infoBox.height());
+        EXPECT_TRUE(waitFor([&] { return window.outerSize() == c.outer; }))
+            << c.savedWidth << "x" << c.savedHeight << " gave " << window.outerSize().width() << "x"
+            << window.outerSize().height();
+        EXPECT_EQ(edgeGaps(window), QSize(4, 3));
+        EXPECT_EQ(window.rollerMenu()->height(), window.infoBox()->height());
         EXPECT_EQ(settings().WidthMargin, 125);
         EXPECT_EQ(settings().HeightMargin, 45);
     }
@@ -90,10 +98,11 @@ TEST(MainWindow, ResizingKeepsTheMarginsAndTheMinimum) {
     MainWindow window;
     window.show();
     window.resize(900, 600);
-    EXPECT_TRUE(waitFor([&] { return window.infoBox()->size() == QSize(775, 555); }));
+    EXPECT_TRUE(waitFor([&] { return window.size() == QSize(900, 600); }));
+    EXPECT_EQ(edgeGaps(window), QSize(4, 3));
     window.resize(100, 100);
-    EXPECT_TRUE(waitFor([&] { return window.size() == QSize(480, 272); }));
-    EXPECT_EQ(window.infoBox()->size(), QSize(355, 227));
+    EXPECT_TRUE(waitFor([&] { return window.outerSize() == QSize(480, 272); }));
+    EXPECT_EQ(edgeGaps(window), QSize(4, 3));
 }
 
 TEST(MainWindow, AnsweringNoToTheExitQuestionKeepsEverything) {
@@ -119,8 +128,8 @@ TEST(MainWindow, AnsweringYesSavesOnceAndCloses) {
     LauncherUnderTest launcher;
     MainWindow window;
     window.show();
-    window.resize(700, 400);
-    ASSERT_TRUE(waitFor([&] { return window.size() == QSize(700, 400); }));
+    window.resize(QSize(700, 400) - (window.outerSize() - window.size()));
+    ASSERT_TRUE(waitFor([&] { return window.outerSize() == QSize(700, 400); }));
     platform::SetNextMessageBoxAnswers({platform::kIdYes});
 
     window.close();
@@ -139,7 +148,7 @@ TEST(MainWindow, DestroyingWithoutTheQuestionSaves) {
     LauncherUnderTest launcher(settingsWithSize(640, 360) + "Extra=kept until the save\r\n");
     MainWindow window;
     window.show();
-    ASSERT_TRUE(waitFor([&] { return window.size() == QSize(640, 360); }));
+    ASSERT_TRUE(waitFor([&] { return window.outerSize() == QSize(640, 360); }));
 
     const std::size_t boxesBefore = platform::ShownMessageBoxes().size();
 
@@ -192,6 +201,24 @@ TEST(MainWindowOnX11, OnlyTheFirstShowActivatesTheWindow) {
 
     EXPECT_FALSE(waitFor([&] { return window.isActiveWindow(); }, 500));
     EXPECT_TRUE(other.isActiveWindow());
+}
+
+// Until a window manager reports its frame, the outer size counts the nominal frame: the
+// saved size comes back the same and the lists keep their few pixels to the edges.
+TEST(MainWindowOnX11, WithoutAReportedFrameTheNominalFrameCounts) {
+    if (!OnX11()) {
+        ExpectPassesUnderX11();
+        return;
+    }
+    LauncherUnderTest launcher(settingsWithSize(640, 360));
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }));
+    EXPECT_EQ(window.size(), QSize(640, 360) - kNominalFrame);
+    EXPECT_EQ(edgeGaps(window), QSize(4, 3));
+    window.destroyWindow();
+    EXPECT_EQ(LauncherTestFolders::readFile(launcher.folders.settingsPath()),
+              settingsWithSize(640, 360));
 }
 
 }  // namespace
