@@ -54,8 +54,7 @@ for room in items shell web; do
     "launcher/$room/" "\"launcher/(app|$others)/"
 done
 rule "launcher/ui/ must not include launcher/app/ or the rooms" 'launcher/ui/' '"launcher/(app|items|shell|web)/'
-# The program's entry files directly in launcher/ sit above app/ and may include it.
-rule "only launcher/app/ may include launcher/app/" '' '"launcher/app/' 'launcher/app/|launcher/[^/]*:'
+rule "only launcher/app/ may include launcher/app/" '' '"launcher/app/' 'launcher/app/'
 
 # 5. The update program stands apart from the launcher.
 rule "updater/ must not include launcher/" 'updater/' '"launcher/'

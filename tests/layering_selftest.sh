@@ -23,7 +23,7 @@ put "$clean" launcher/items/i.h '#include "launcher/ui/u.h"' '#include <QTreeWid
 put "$clean" launcher/shell/s.h '#include "launcher/core/c.h"'
 put "$clean" launcher/web/v.h '#include "launcher/ui/u.h"'
 put "$clean" launcher/app/w.cpp '#include "launcher/items/i.h"' '#include "launcher/shell/s.h"'
-put "$clean" launcher/main.cpp '#include "launcher/app/w.h"'
+put "$clean" launcher/app/main.cpp '#include "launcher/app/w.h"'
 put "$clean" updater/x.cpp '#include "platform/linux/l.h"' '#include <QApplication>'
 put "$clean" tests/t.cpp '#include "launcher/app/w.h"'
 
