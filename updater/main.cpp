@@ -1,3 +1,4 @@
+#include "platform/translations.h"
 #include "updater/start_updater.h"
 #include "updater/updater_window.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     // taken before Qt removes the arguments that it knows.
     const std::vector<std::string> tokens(argv + 1, argv + argc);
     QApplication app(argc, argv);
+    platform::InstallQtTranslations(app);  // without its files the buttons stay English
     UpdaterWindow window;
     if (!StartUpdater(window, tokens))
         return 0;
