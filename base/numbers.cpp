@@ -85,6 +85,25 @@ bool IsHuge(const NumberText& number) {
     return position + exponent > 0;
 }
 
+struct SignedText {
+    bool negative = false;
+    std::string_view rest;  // after the sign
+};
+
+// The leading blanks and sign that atoi and atof both accept.
+SignedText SkipBlanksAndSign(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size() && IsCSpace(text[pos])) {
+        ++pos;
+    }
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    return {negative, text.substr(pos)};
+}
+
 double ReadDouble(std::string_view text) {
     const NumberText number = ScanNumber(text);
     if (number.whole.empty()) {
@@ -103,22 +122,27 @@ double ReadDouble(std::string_view text) {
 }  // namespace
 
 std::int32_t ReadNumber(std::string_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size() && IsCSpace(text[pos])) {
-        ++pos;
-    }
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
-    const double magnitude = ReadDouble(text.substr(pos));
-    const double value = negative ? -magnitude : magnitude;
+    const SignedText number = SkipBlanksAndSign(text);
+    const double magnitude = ReadDouble(number.rest);
+    const double value = number.negative ? -magnitude : magnitude;
     // The 32-bit conversion gives INT32_MIN for anything it cannot hold.
     if (!(value > -2147483649.0 && value < 2147483648.0)) {
         return std::numeric_limits<std::int32_t>::min();
     }
     return static_cast<std::int32_t>(value);
+}
+
+std::int32_t ReadWholeNumber(std::string_view text) {
+    const SignedText number = SkipBlanksAndSign(text);
+    // The magnitude stops growing once it is past every 32-bit value.
+    constexpr std::int64_t kPastRange = std::int64_t{1} << 32;
+    std::int64_t magnitude = 0;
+    for (std::size_t pos = 0; pos < number.rest.size() && IsDigit(number.rest[pos]); ++pos) {
+        magnitude = std::min(magnitude * 10 + (number.rest[pos] - '0'), kPastRange);
+    }
+    const std::int64_t value = number.negative ? -magnitude : magnitude;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 std::string FormatNumber(double value) {

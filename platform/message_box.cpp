@@ -1,5 +1,7 @@
 #include "platform/message_box.h"
 
+#include "base/numbers.h"
+
 #include <QMessageBox>
 #include <QString>
 
@@ -26,7 +28,7 @@ Seam& seam() {
             std::string item;
             while (std::getline(in, item, ','))
                 if (!item.empty())
-                    instance.answers.push_back(std::atoi(item.c_str()));
+                    instance.answers.push_back(base::ReadWholeNumber(item));
         }
     }
     return instance;

@@ -1,10 +1,11 @@
 #include "updater/progress.h"
 
+#include "base/numbers.h"
+#include "base/progress_bar.h"
+
 #include <QProgressBar>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -22,7 +23,7 @@ std::string PlainDecimal(double value) {
     std::string digits = text.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
     digits.erase(1, 1);  // the decimal point after the first digit
     digits.erase(digits.find_last_not_of('0') + 1);
-    const int exponent = std::atoi(text.c_str() + e + 1);
+    const int exponent = base::ReadWholeNumber(std::string_view(text).substr(e + 1));
 
     std::string plain;
     if (exponent < 0) {
@@ -70,9 +71,7 @@ std::string ProgressText(std::int32_t total, std::int32_t done, std::int32_t ela
 }
 
 int SetBarPosition(QProgressBar& bar, std::int32_t done, std::int32_t total) {
-    const double position =
-        total == 0 ? 0.0 : static_cast<double>(done) * bar.maximum() / static_cast<double>(total);
-    const int shown = static_cast<int>(std::clamp<double>(position, bar.minimum(), bar.maximum()));
+    const int shown = base::BarPosition(done, total, bar.minimum(), bar.maximum());
     bar.setValue(shown);
     return shown;
 }

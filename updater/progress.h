@@ -18,6 +18,6 @@ std::string FormatByteSize(std::int64_t bytes, int unit);
 std::string ProgressText(std::int32_t total, std::int32_t done, std::int32_t elapsed,
                          std::int32_t received);
 
-// Moves the bar to done * maximum / total (0 when total is 0), kept within the bar's range,
-// and returns the position shown.
+// Moves the bar to base::BarPosition of done and total in the bar's range, and returns the
+// position shown.
 int SetBarPosition(QProgressBar& bar, std::int32_t done, std::int32_t total);

@@ -5,12 +5,12 @@
 #include "updater/updater_window.h"
 #include "updater/window_thread.h"
 
+#include "base/numbers.h"
 #include "base/profile.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/signature.h"
 
-#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,14 +31,6 @@ void RemoveFile(const std::string& path) {
 bool FileExists(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::exists(path, ignored);
-}
-
-// A number read like C's atoi: leading blanks, a sign, digits; anything else gives 0.
-std::int32_t ReadCount(const std::string& text) {
-    long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (value > INT_MAX)
-        value = INT_MAX;
-    return value < INT_MIN ? INT_MIN : static_cast<std::int32_t>(value);
 }
 
 std::string ReadPublicKey(const std::string& path) {
@@ -124,7 +116,7 @@ FlowEnd RunUpdateFlow(const UpdaterState& state, UpdaterWindow& window) {
         return FlowEnd::kEndProcess;
     }
 
-    const std::int32_t count = ReadCount(versionInfo.Read(kSection, "count", ""));
+    const std::int32_t count = base::ReadWholeNumber(versionInfo.Read(kSection, "count", ""));
     const std::string publicKey = ReadPublicKey(PublicKeyPath(state));
     std::string script;
     for (std::int32_t index = 1; index <= count; ++index)
