@@ -110,7 +110,8 @@ void BM_LoadFloor(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t lines = 0;
         for (const std::string& path : paths) {
-            const std::string bytes = platform::ReadWholeFile(path).value_or("");
+            const std::string bytes =
+                platform::ReadWholeFile(path, platform::kMaxDataFileBytes).bytes;
             std::vector<std::string_view> cut;
             for (std::size_t start = 0, end; start < bytes.size(); start = end + 1) {
                 end = bytes.find('\n', start);

@@ -32,8 +32,34 @@ bool WriteFile(const std::string& path, std::string_view bytes);
 // syncing each lets one flush of the file system serve them all.
 bool SyncFile(const std::string& path);
 
-// The whole content of a file, or nothing when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// Data files larger than this are refused rather than read into memory: none comes near it.
+inline constexpr std::uint64_t kMaxDataFileBytes = std::uint64_t{256} << 20;
+
+// The whole content of a file, or why there is none.
+struct FileRead {
+    enum class Failure {
+        None,
+        Missing,     // nothing has the name (or a folder on the way to it is missing)
+        Unreadable,  // it exists but cannot be read: no permission, an I/O error, a folder
+        TooLarge,    // longer than the reader's limit
+    };
+    std::string bytes;  // empty unless ok()
+    Failure failure = Failure::None;
+
+    bool ok() const { return failure == Failure::None; }
+};
+
+// Reads a file of at most maxBytes bytes whole. A longer file is TooLarge, found out
+// without reading it all.
+FileRead ReadWholeFile(const std::string& path, std::uint64_t maxBytes);
+
+// Replaces the file at path (made when missing) with bytes so that a crash leaves either the
+// old content or the new one whole: writes a new file of a unique name beside it, waits
+// until its content is on the disk, renames it over path and flushes the folder. False on
+// any failure; the old file is then untouched and the new one removed (unless only the
+// last flush failed: the new content then stands, but may not survive a crash). A
+// replaced file keeps its permissions. Writes count against SetWriteLimitForTesting.
+bool WriteWholeFile(const std::string& path, std::string_view bytes);
 
 bool FileExists(const std::string& path);
 
@@ -49,8 +75,8 @@ bool RemoveEmptyFolder(const std::string& folder);
 // Waits until the names in a folder (made, renamed, deleted) are on the disk.
 bool SyncFolder(const std::string& folder);
 
-// Test seam: WriteFile may write this many more bytes in this process; past them a
-// write fails as on a full disk. Nothing removes the limit.
+// Test seam: WriteFile and WriteWholeFile may write this many more bytes in this process; past them
+// a write fails as on a full disk. Nothing removes the limit.
 void SetWriteLimitForTesting(std::optional<std::uint64_t> bytes);
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 #include "platform/signature.h"
 
+#include "platform/files.h"
+
 #include <sodium.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -22,20 +22,6 @@ std::optional<std::vector<unsigned char>> DecodeBase64(std::string_view text, st
     return bytes;
 }
 
-std::optional<std::vector<unsigned char>> ReadFileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        return std::nullopt;
-    const std::streamoff size = file.tellg();
-    if (size < 0 || size > kMaxSignedFileBytes)
-        return std::nullopt;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), size))
-        return std::nullopt;
-    return bytes;
-}
-
 }  // namespace
 
 bool VerifyFileSignature(const std::string& filePath, std::string_view signatureBase64,
@@ -46,9 +32,10 @@ bool VerifyFileSignature(const std::string& filePath, std::string_view signature
     const auto signature = DecodeBase64(signatureBase64, crypto_sign_BYTES);
     if (!key || !signature)
         return false;
-    const auto content = ReadFileBytes(filePath);
-    return content && crypto_sign_verify_detached(signature->data(), content->data(),
-                                                  content->size(), key->data()) == 0;
+    const FileRead content = ReadWholeFile(filePath, kMaxSignedFileBytes);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(content.bytes.data());
+    return content.ok() && crypto_sign_verify_detached(signature->data(), bytes,
+                                                       content.bytes.size(), key->data()) == 0;
 }
 
 }  // namespace platform

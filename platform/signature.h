@@ -2,6 +2,7 @@
 // Ed25519 signatures of downloaded files. Keys and signatures travel as base64 text
 // (the standard alphabet with padding); blanks and line ends around them are ignored.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,6 @@ namespace platform {
 bool VerifyFileSignature(const std::string& filePath, std::string_view signatureBase64,
                          std::string_view publicKeyBase64);
 
-inline constexpr long long kMaxSignedFileBytes = 1LL << 30;
+inline constexpr std::uint64_t kMaxSignedFileBytes = std::uint64_t{1} << 30;
 
 }  // namespace platform

@@ -7,13 +7,13 @@
 
 #include "base/numbers.h"
 #include "base/profile.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/signature.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr char kSection[] = "data";
 constexpr char kLauncherProgram[] = "launcher";
 // The update question carries the information icon with Yes and No.
 constexpr int kMbYesNoInformation = 4 | platform::kMbIconInformation;
-constexpr std::size_t kPublicKeyFileLimit = 1024;
+constexpr std::uint64_t kPublicKeyFileLimit = 1024;
 
 void RemoveFile(const std::string& path) {
     std::error_code ignored;
@@ -33,19 +33,9 @@ bool FileExists(const std::string& path) {
     return std::filesystem::exists(path, ignored);
 }
 
+// A key file longer than any key with its blanks is refused: every package then is too.
 std::string ReadPublicKey(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::string key(kPublicKeyFileLimit, '\0');
-    file.read(key.data(), static_cast<std::streamsize>(key.size()));
-    key.resize(static_cast<std::size_t>(file.gcount()));
-    return key;
-}
-
-bool WriteWholeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return !file.fail();
+    return platform::ReadWholeFile(path, kPublicKeyFileLimit).bytes;
 }
 
 // Downloads package index, checks its signature and returns its script lines (none when
@@ -79,7 +69,8 @@ FlowEnd Finish(const UpdaterState& state, std::string script) {
     TerminateLauncher(state.launcherPid);
     const std::string scriptPath = ScriptPath(state);
     script += RemoveScriptLine(scriptPath);
-    if (WriteWholeFile(scriptPath, script))
+    // The shell reads the script: a file of the ordinary mode serves.
+    if (platform::WriteWholeFile(scriptPath, script))
         platform::RunAndWait("/bin/sh", {scriptPath});
     ShowUpdaterMessage("更新完毕，请重新运行Olvadi！", platform::kMbIconInformation, "提示：");
     return FlowEnd::kEndProcess;

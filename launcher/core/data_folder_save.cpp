@@ -47,11 +47,13 @@ std::string markerText(const std::vector<DataFile>& files) {
 
 // The names of the committed set, or nothing when there is no complete marker.
 std::optional<std::vector<std::string>> readMarker(const std::string& stagingFolder) {
-    const auto text = platform::ReadWholeFile(stagingFolder + kMarkerName);
+    // A marker that cannot be read leaves no bytes, so it is not complete either.
+    const std::string text =
+        platform::ReadWholeFile(stagingFolder + kMarkerName, platform::kMaxDataFileBytes).bytes;
     const std::string endLine = std::string(kMarkerEnd) + '\n';
-    if (!text || !text->ends_with(endLine))
+    if (!text.ends_with(endLine))
         return std::nullopt;
-    std::string_view lines(*text);
+    std::string_view lines(text);
     lines.remove_suffix(endLine.size());
     std::vector<std::string> names;
     while (!lines.empty()) {

@@ -5,21 +5,7 @@
 #include "launcher/core/settings.h"
 #include "launcher/core/store.h"
 #include "launcher/core/store_files.h"
-
-#include <QSaveFile>
-
-namespace {
-
-// Write failures are not reported; a new file replaces the old one only when whole.
-void writeSettingsFile(const std::string& path, const std::string& bytes) {
-    QSaveFile file(QString::fromStdString(path));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        file.commit();
-    }
-}
-
-}  // namespace
+#include "platform/files.h"
 
 void SaveAll(int windowWidth, int windowHeight, bool storeLoaded) {
     const AppState& state = appState();
@@ -29,7 +15,8 @@ void SaveAll(int windowWidth, int windowHeight, bool storeLoaded) {
     // Until this run has read the store, the store in memory is empty: writing it would
     // replace the user's categories and items with nothing.
     if (!storeLoaded) {
-        writeSettingsFile(state.SettingsPath, settingsBytes);
+        // Write failures are not reported; the old file stays whole.
+        platform::WriteWholeFile(state.SettingsPath, settingsBytes);
         return;
     }
     ReplaceDataFiles(state.ProgramFolder + "data/", StoreFiles(store(), std::move(settingsBytes)));

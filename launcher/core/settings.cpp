@@ -5,6 +5,7 @@
 #include "base/text_codec.h"
 #include "launcher/core/app_state.h"
 #include "platform/autostart.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 
 #include <QDir>
@@ -23,12 +24,9 @@ bool fileExists(const std::string& path) {
     return QFile::exists(QString::fromStdString(path));
 }
 
+// A failed write leaves no file; the marker test of the load then refuses it.
 void writeDefaultFile(const std::string& settingsPath) {
-    QFile file(QString::fromStdString(settingsPath));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;  // the marker test below then refuses the missing file
-    const std::string text = SettingsDefaultText();
-    file.write(text.data(), static_cast<qint64>(text.size()));
+    platform::WriteWholeFile(settingsPath, SettingsDefaultText());
 }
 
 std::string folderOf(const std::string& path) {

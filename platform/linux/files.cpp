@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 namespace platform {
@@ -43,6 +44,86 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Opens again when a signal interrupts the open.
+int openRetrying(const std::string& path, int flags, mode_t mode = 0) {
+    for (;;) {
+        const int fd = open(path.c_str(), flags, mode);
+        if (fd >= 0 || errno != EINTR)
+            return fd;
+    }
+}
+
+ssize_t readRetrying(int fd, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = read(fd, buffer, size);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+FileRead failedRead(FileRead::Failure failure) {
+    return {std::string(), failure};
+}
+
+// Gives bytes the room of the whole file at once; false when the file is longer than
+// maxBytes.
+bool makeRoom(int fd, std::string& bytes, std::uint64_t maxBytes) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || info.st_size <= 0)
+        return true;  // no size to go by: the reads find the end
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > maxBytes)
+        return false;
+    bytes.reserve(static_cast<std::size_t>(size));
+    return true;
+}
+
+// Reads an open file to its end. A small file costs one read that takes it whole and one
+// that meets its end, with no stat: system calls are most of the cost of a small file, and
+// a store's load reads hundreds of them. A file that fills the first chunk is measured once,
+// so that its bytes get their room at once and one far too long is refused unread.
+FileRead readToEnd(int fd, std::uint64_t maxBytes) {
+    FileRead result;
+    char chunk[std::size_t{1} << 16];
+    for (;;) {
+        const ssize_t got = readRetrying(fd, chunk, sizeof chunk);
+        if (got <= 0)
+            return got == 0 ? result : failedRead(FileRead::Failure::Unreadable);
+        const auto size = static_cast<std::size_t>(got);
+        if (result.bytes.size() + size > maxBytes)
+            return failedRead(FileRead::Failure::TooLarge);
+        // A first chunk that comes back full: the file is larger, measure it.
+        if (result.bytes.empty() && size == sizeof chunk && !makeRoom(fd, result.bytes, maxBytes))
+            return failedRead(FileRead::Failure::TooLarge);
+        result.bytes.append(chunk, size);
+    }
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// Makes a new file of a unique name beside path; its descriptor (and name), or -1.
+int makeFileBeside(const std::string& path, std::string& name) {
+    static std::atomic<unsigned> made{0};
+    const std::string prefix = path + ".new-" + std::to_string(getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix + std::to_string(made++);
+        const int fd = openRetrying(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// A replacement keeps the permissions of the file it replaces.
+void copyPermissions(const std::string& from, int fd) {
+    struct stat info {};
+    if (stat(from.c_str(), &info) == 0)
+        fchmod(fd, info.st_mode & 07777);
+}
+
 bool isFolder(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -73,7 +154,7 @@ bool MakeFolder(const std::string& folder) {
 }
 
 bool WriteFile(const std::string& path, std::string_view bytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = openRetrying(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
     const bool written = writeAll(fd, bytes);
@@ -85,7 +166,7 @@ bool WriteFile(const std::string& path, std::string_view bytes) {
 }
 
 bool SyncFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRetrying(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     // A write-back error that nobody has seen yet is reported to this new descriptor too.
@@ -93,24 +174,29 @@ bool SyncFile(const std::string& path) {
     return close(fd) == 0 && synced;
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            close(fd);
-            if (got < 0)
-                return std::nullopt;
-            return content;
-        }
-        content.append(buffer, static_cast<std::size_t>(got));
+FileRead ReadWholeFile(const std::string& path, std::uint64_t maxBytes) {
+    const int fd = openRetrying(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        return failedRead(missing ? FileRead::Failure::Missing : FileRead::Failure::Unreadable);
     }
+    FileRead result = readToEnd(fd, maxBytes);
+    close(fd);
+    return result;
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view bytes) {
+    std::string temp;
+    const int fd = makeFileBeside(path, temp);
+    if (fd < 0)
+        return false;
+    copyPermissions(path, fd);
+    const bool written = writeAll(fd, bytes) && fsync(fd) == 0;
+    if (close(fd) != 0 || !written || !RenameFile(temp, path)) {
+        unlink(temp.c_str());
+        return false;
+    }
+    return SyncFolder(folderOf(path));
 }
 
 bool FileExists(const std::string& path) {

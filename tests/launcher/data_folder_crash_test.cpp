@@ -61,7 +61,8 @@ FileSet asFileSet(const std::vector<DataFile>& files) {
 FileSet dataSetOf(const std::string& folder) {
     FileSet set;
     for (const std::string& path : FindFiles(folder, "*.data"))
-        set[path.substr(folder.size())] = platform::ReadWholeFile(path).value_or("?");
+        set[path.substr(folder.size())] =
+            platform::ReadWholeFile(path, platform::kMaxDataFileBytes).bytes;
     return set;
 }
 
@@ -157,7 +158,7 @@ TEST(DataFolderCrash, SaveKilledAtAnyMomentLeavesTheOldOrTheNewSet) {
             newSetAfterKillDuringSave[found == sets.at(target)]++;
         current = found == sets.at(target) ? target : current;
         ASSERT_FALSE(platform::ListFolder(folder + ".store-save"));
-        ASSERT_EQ(platform::ReadWholeFile(folder + "readme.txt"), "kept");
+        ASSERT_EQ(platform::ReadWholeFile(folder + "readme.txt", 100).bytes, "kept");
     }
     Store loaded;
     LoadStoreFiles(loaded, folder);

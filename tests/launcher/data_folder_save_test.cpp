@@ -50,15 +50,16 @@ protected:
     FileSet dataSet() const {
         FileSet set;
         for (const std::string& path : FindFiles(folder_, "*.data"))
-            set[path.substr(folder_.size())] = platform::ReadWholeFile(path).value_or("?");
+            set[path.substr(folder_.size())] =
+                platform::ReadWholeFile(path, platform::kMaxDataFileBytes).bytes;
         return set;
     }
 
     void expectCleanFolderHolding(const std::vector<DataFile>& files) const {
         EXPECT_EQ(dataSet(), asFileSet(files));
         EXPECT_FALSE(platform::ListFolder(folder_ + ".store-save"));
-        EXPECT_EQ(platform::ReadWholeFile(folder_ + "readme.txt"), "kept");
-        EXPECT_EQ(platform::ReadWholeFile(folder_ + "sub/keep.data"), "kept");
+        EXPECT_EQ(platform::ReadWholeFile(folder_ + "readme.txt", 100).bytes, "kept");
+        EXPECT_EQ(platform::ReadWholeFile(folder_ + "sub/keep.data", 100).bytes, "kept");
     }
 
     QTemporaryDir temp_;

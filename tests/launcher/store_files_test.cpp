@@ -46,7 +46,8 @@ protected:
         ASSERT_TRUE(platform::WriteFile(dataFolder_ + name, bytes));
     }
     std::string file(const std::string& name) const {
-        return platform::ReadWholeFile(dataFolder_ + name).value_or("(missing)");
+        const auto read = platform::ReadWholeFile(dataFolder_ + name, platform::kMaxDataFileBytes);
+        return read.ok() ? read.bytes : "(missing)";
     }
     std::vector<std::string> dataFiles() const { return FindFiles(dataFolder_, "*.data"); }
     bool save(Store& store) const {

@@ -1,0 +1,172 @@
+// Whole-file reads and replacing writes on real files in a temporary folder.
+
+#include "platform/files.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Failure = FileRead::Failure;
+
+// size bytes that differ from their neighbours, so that a lost or repeated chunk shows.
+std::string Pattern(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 65536);
+    return bytes;
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return folder_ + name; }
+    void Put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+    // The names in the folder: a replacing write leaves none of its own behind.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const FolderEntry& entry : ListFolder(folder_).value_or(std::vector<FolderEntry>{}))
+            names.push_back(entry.name);
+        return names;
+    }
+
+    QTemporaryDir temp_;
+    std::string folder_ = temp_.path().toStdString() + "/";
+};
+
+TEST_F(FilesTest, ReadWholeFileReadsUpToItsLimit) {
+    constexpr std::size_t kChunk = 65536;  // what one read takes
+    struct Case {
+        const char* what;
+        std::size_t size;
+        std::uint64_t maxBytes;
+        Failure failure;
+    };
+    const Case cases[] = {
+        {"empty file", 0, 10, Failure::None},
+        {"small file at its limit", 100, 100, Failure::None},
+        {"small file one byte over", 101, 100, Failure::TooLarge},
+        {"one chunk exactly", kChunk, kChunk, Failure::None},
+        {"one chunk, limit a byte short", kChunk, kChunk - 1, Failure::TooLarge},
+        {"a byte past one chunk", kChunk + 1, kMaxDataFileBytes, Failure::None},
+        {"many chunks", 3 * kChunk + 5, kMaxDataFileBytes, Failure::None},
+        {"many chunks, over the limit", 3 * kChunk + 5, 2 * kChunk, Failure::TooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("file", Pattern(c.size));
+        const FileRead read = ReadWholeFile(Path("file"), c.maxBytes);
+        EXPECT_EQ(read.failure, c.failure);
+        EXPECT_EQ(read.ok(), c.failure == Failure::None);
+        EXPECT_EQ(read.bytes, read.ok() ? Pattern(c.size) : "");
+    }
+}
+
+TEST_F(FilesTest, ReadWholeFileTellsMissingFromUnreadable) {
+    Put("file", "x");
+    fs::create_directory(Path("folder"));
+    const struct {
+        const char* name;
+        Failure failure;
+    } cases[] = {
+        {"missing", Failure::Missing},
+        {"no/such/file", Failure::Missing},
+        {"file/child", Failure::Missing},  // a file where a folder should be
+        {"folder", Failure::Unreadable},   // a folder where a file should be
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileRead read = ReadWholeFile(Path(c.name), kMaxDataFileBytes);
+        EXPECT_EQ(read.failure, c.failure);
+        EXPECT_EQ(read.bytes, "");
+    }
+}
+
+TEST_F(FilesTest, ReadWholeFileRefusesAHugeFileUnread) {
+    Put("huge", "[s]\r\nk=1\r\n");
+    fs::resize_file(Path("huge"), kMaxDataFileBytes + 1);
+    EXPECT_EQ(ReadWholeFile(Path("huge"), kMaxDataFileBytes).failure, Failure::TooLarge);
+}
+
+TEST_F(FilesTest, ReadWholeFileWithoutPermissionIsUnreadable) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    Put("locked", "x");
+    fs::permissions(Path("locked"), fs::perms::none);
+    EXPECT_EQ(ReadWholeFile(Path("locked"), 10).failure, Failure::Unreadable);
+}
+
+TEST_F(FilesTest, WriteWholeFileReplacesTheContent) {
+    const struct {
+        const char* what;
+        const char* before;  // nullptr: no file yet
+        std::string bytes;
+    } cases[] = {
+        {"new file", nullptr, "new"},
+        {"longer file made shorter", "a much longer old content", "short"},
+        {"emptied", "old", ""},
+        {"many chunks", "old", Pattern(200000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(Path("file"));
+        if (c.before)
+            Put("file", c.before);
+        EXPECT_TRUE(WriteWholeFile(Path("file"), c.bytes));
+        EXPECT_EQ(ReadWholeFile(Path("file"), kMaxDataFileBytes).bytes, c.bytes);
+        EXPECT_EQ(Names(), std::vector<std::string>{"file"});
+    }
+}
+
+TEST_F(FilesTest, WriteWholeFileKeepsThePermissionsOfTheFileItReplaces) {
+    Put("file", "old");
+    fs::permissions(Path("file"),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(WriteWholeFile(Path("file"), "new"));
+    EXPECT_EQ(fs::status(Path("file")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(FilesTest, WriteWholeFileFailsWithoutTouchingTheOldFile) {
+    fs::create_directory(Path("folder"));
+    const struct {
+        const char* what;
+        const char* name;
+        std::optional<std::uint64_t> writeLimit;
+    } cases[] = {
+        {"missing folder", "no/such/file", std::nullopt},
+        {"a folder in place of the file", "folder", std::nullopt},
+        {"disk full at the first byte", "file", 0},
+        {"disk full half way", "file", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("file", "old content");
+        SetWriteLimitForTesting(c.writeLimit);
+        EXPECT_FALSE(WriteWholeFile(Path(c.name), "new content"));
+        SetWriteLimitForTesting(std::nullopt);
+        EXPECT_EQ(ReadWholeFile(Path("file"), 100).bytes, "old content");
+        EXPECT_TRUE(fs::is_directory(Path("folder")));
+        EXPECT_EQ(Names(), (std::vector<std::string>{"file", "folder"}));
+    }
+}
+
+TEST_F(FilesTest, WriteWholeFileWritesWhatTheLimitLetsThrough) {
+    SetWriteLimitForTesting(11);
+    EXPECT_TRUE(WriteWholeFile(Path("file"), "new content"));
+    EXPECT_FALSE(WriteWholeFile(Path("file"), "x"));
+    SetWriteLimitForTesting(std::nullopt);
+    EXPECT_EQ(ReadWholeFile(Path("file"), 100).bytes, "new content");
+}
+
+}  // namespace
+}  // namespace platform
