@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "base/profile_file.h"
 #include "base/profile_index.h"
 #include "base/profile_syntax.h"
 #include "base/profile_value.h"
@@ -80,11 +79,6 @@ ProfileDocument ProfileDocument::FromBytes(std::string_view fileBytes) {
     return document;
 }
 
-ProfileDocument ProfileDocument::Load(const std::string& path) {
-    const std::optional<std::string> bytes = profile::ReadWholeFile(path);
-    return bytes ? FromBytes(*bytes) : ProfileDocument();
-}
-
 std::optional<std::string> ProfileDocument::Find(std::string_view section,
                                                  std::string_view key) const {
     const std::string_view* stored = index_ ? index_->StoredValue(section, key) : nullptr;
@@ -101,11 +95,6 @@ std::string ProfileDocument::Read(std::string_view section, std::string_view key
         stored != nullptr ? profile::ReadBackValue(*stored) : std::string(TrimTrailingSpaces(dflt));
     value.resize(Cp936PrefixLength(value, bufferSize == 0 ? 0 : bufferSize - 1));
     return value;
-}
-
-std::string ReadProfileString(const std::string& path, std::string_view section,
-                              std::string_view key, std::string_view dflt, std::size_t bufferSize) {
-    return ProfileDocument::Load(path).Read(section, key, dflt, bufferSize);
 }
 
 }  // namespace base

@@ -23,9 +23,6 @@ public:
 
     // Parses the raw bytes of a file.
     static ProfileDocument FromBytes(std::string_view fileBytes);
-    // Reads and parses a file; a missing or unreadable file, or one larger than 256 MiB
-    // (no data file comes near that), reads as an empty document.
-    static ProfileDocument Load(const std::string& path);
 
     // The value of key in section after the reading rules (trimmed, one pair of quotes
     // removed, stored line breaks decoded), or nothing when the section or key is missing.
@@ -41,17 +38,6 @@ private:
     std::unique_ptr<Index> index_;
 };
 
-// One lookup in a file on disk, as the key-by-key functions do it.
-std::string ReadProfileString(const std::string& path, std::string_view section,
-                              std::string_view key, std::string_view dflt,
-                              std::size_t bufferSize = kProfileValueBuffer);
-
-// Writes one key into a file (made when missing), keeping every other line byte for
-// byte. Returns false, leaving the file as it was, when it cannot be read (or is larger
-// than 256 MiB) or written. The new bytes go to a file beside it that then takes its name.
-bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
-                        std::string_view value);
-
 // Builds a whole file in memory: the same bytes as key-by-key writes into an empty file.
 class ProfileWriter {
 public:
@@ -65,9 +51,5 @@ private:
     struct Sections;
     std::unique_ptr<Sections> sections_;
 };
-
-// How a value is written so that it reads back as itself (quotes for blanks at the ends,
-// an escape form for line breaks). Exposed for the writers above and their tests.
-std::string EncodeProfileValue(std::string_view value);
 
 }  // namespace base

@@ -11,22 +11,21 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v';
 }
 
-// Whether the unit at pos of text is the ASCII character c.
-bool UnitIs(std::string_view text, std::size_t pos, std::size_t unitWidth, char c) {
-    return text[pos] == c && (unitWidth == 1 || text[pos + 1] == '\0');
-}
+// One line of a text: its content [begin, end) and its line end [end, next).
+struct LineSpan {
+    std::size_t begin;
+    std::size_t end;
+    std::size_t next;
+};
 
-// The first CR or LF unit at or after pos, or limit.
-std::size_t FindBreak(std::string_view text, std::size_t pos, std::size_t limit,
-                      std::size_t unitWidth) {
-    if (unitWidth == 1) {
-        return words::FindEither(text, pos, '\n', '\r');
+// The line that starts at pos.
+LineSpan NextLine(std::string_view text, std::size_t pos) {
+    const std::size_t end = words::FindEither(text, pos, '\n', '\r');
+    if (end >= text.size()) {
+        return {pos, text.size(), text.size()};
     }
-    while (pos < limit && !UnitIs(text, pos, unitWidth, '\n') &&
-           !UnitIs(text, pos, unitWidth, '\r')) {
-        pos += unitWidth;
-    }
-    return pos;
+    const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    return {pos, end, end + (crlf ? 2 : 1)};
 }
 
 // Fills line in place: the reader's pass calls this for every line, and a returned
@@ -62,29 +61,8 @@ std::size_t BodyStart(Encoding encoding) {
     return encoding == Encoding::Utf16Le ? 2 : 0;
 }
 
-std::size_t UnitWidth(Encoding encoding) {
-    return encoding == Encoding::Utf16Le ? 2 : 1;
-}
-
 std::string DecodeText(std::string_view bytes, Encoding encoding) {
     return encoding == Encoding::Utf16Le ? DecodeUtf16Le(bytes) : DecodeCp936(bytes);
-}
-
-std::string EncodeText(std::string_view utf8, Encoding encoding) {
-    return encoding == Encoding::Utf16Le ? EncodeUtf16Le(utf8) : EncodeCp936(utf8);
-}
-
-LineSpan NextLine(std::string_view text, std::size_t pos, std::size_t unitWidth) {
-    // Whole units only: an odd last byte of UTF-16LE text stays in the last line.
-    const std::size_t limit = text.size() - (text.size() - pos) % unitWidth;
-    const std::size_t end = FindBreak(text, pos, limit, unitWidth);
-    if (end >= limit) {
-        return {pos, text.size(), text.size()};
-    }
-    const std::size_t after = end + unitWidth;
-    const bool crlf =
-        UnitIs(text, end, unitWidth, '\r') && after < limit && UnitIs(text, after, unitWidth, '\n');
-    return {pos, end, crlf ? after + unitWidth : after};
 }
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -106,12 +84,6 @@ std::string_view TrimSpaces(std::string_view text) {
         return {};
     }
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-ParsedLine ParseLine(std::string_view text) {
-    ParsedLine line;
-    ParseInto(text, line);
-    return line;
 }
 
 bool LineReader::Next(ParsedLine& line) {

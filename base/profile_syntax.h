@@ -13,19 +13,8 @@ enum class Encoding { Cp936, Utf16Le };
 Encoding DetectEncoding(std::string_view fileBytes);
 // Where the text starts: after the byte order mark of a UTF-16LE file.
 std::size_t BodyStart(Encoding encoding);
+// The file's text as UTF-8.
 std::string DecodeText(std::string_view bytes, Encoding encoding);
-std::string EncodeText(std::string_view utf8, Encoding encoding);
-
-// One line of a text: its content [begin, end) and its line end [end, next).
-struct LineSpan {
-    std::size_t begin;
-    std::size_t end;
-    std::size_t next;
-};
-// The line that starts at pos. A line ends at CR LF, a lone LF or a lone CR; unitWidth
-// is 1 for single-byte text (code page 936 bytes, UTF-8) and 2 for UTF-16LE bytes.
-LineSpan NextLine(std::string_view text, std::size_t pos, std::size_t unitWidth = 1);
-std::size_t UnitWidth(Encoding encoding);
 
 // Blanks (space, TAB, VT) removed from both ends.
 std::string_view TrimBlanks(std::string_view text);
@@ -40,10 +29,9 @@ struct ParsedLine {
     std::string_view name;
     std::string_view value;
 };
-ParsedLine ParseLine(std::string_view line);
 
 // The lines of a whole single-byte text, parsed one after the other: the reader's one
-// pass over a file, at one call per line.
+// pass over a file, at one call per line. A line ends at CR LF, a lone LF or a lone CR.
 class LineReader {
 public:
     explicit LineReader(std::string_view text) : text_(text) {}
@@ -57,7 +45,7 @@ private:
 };
 
 // Append a line as the writers write it, without its CR LF; a value goes in the form that
-// reads back as itself (EncodeProfileValue).
+// reads back as itself (AppendStoredValue).
 inline constexpr std::string_view kLineEnd = "\r\n";
 void AppendSectionLine(std::string& out, std::string_view name);
 void AppendKeyLine(std::string& out, std::string_view key, std::string_view value);

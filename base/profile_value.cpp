@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "base/byte_words.h"
-#include "base/profile.h"
 #include "base/profile_syntax.h"
 
 namespace base {
@@ -96,12 +95,6 @@ std::optional<std::string> DecodeBreaks(std::string_view stored) {
 }
 
 }  // namespace
-
-std::string EncodeProfileValue(std::string_view value) {
-    std::string stored;
-    profile::AppendStoredValue(stored, value);
-    return stored;
-}
 
 namespace profile {
 

@@ -6,7 +6,8 @@
 
 namespace base::profile {
 
-// Appends value in the form that reads back as itself (see EncodeProfileValue).
+// Appends value in the form that reads back as itself: quotes for blanks at the ends, an
+// escape form for line breaks.
 void AppendStoredValue(std::string& out, std::string_view value);
 
 // The value that a stored (trimmed) value text reads as: one pair of matching quotes

@@ -2,98 +2,11 @@
 
 #include <vector>
 
-#include "base/profile_file.h"
 #include "base/profile_index.h"
 #include "base/profile_syntax.h"
 #include "base/text_codec.h"
 
 namespace base {
-namespace {
-
-using profile::ParsedLine;
-
-// Where a key write goes in an existing file: the line of the key to replace, or the
-// offset to insert a new key line at.
-struct KeyPlace {
-    bool sectionFound = false;
-    bool keyFound = false;
-    profile::LineSpan keyLine{};
-    std::string keyName;  // the key's spelling in the file
-    std::size_t insertAt = 0;
-    bool lastLineOpen = false;  // the last line has no line end
-};
-
-// Looks in the first section named section for key, keeping the end of the last key line
-// (or of the header) as the place for a new key.
-KeyPlace FindKeyPlace(std::string_view bytes, profile::Encoding encoding, std::string_view section,
-                      std::string_view key) {
-    KeyPlace place;
-    bool inSection = false;
-    const std::size_t width = profile::UnitWidth(encoding);
-    for (std::size_t pos = profile::BodyStart(encoding); pos < bytes.size();) {
-        const profile::LineSpan span = profile::NextLine(bytes, pos, width);
-        const std::string text =
-            profile::DecodeText(bytes.substr(span.begin, span.end - span.begin), encoding);
-        const ParsedLine line = profile::ParseLine(text);
-        if (line.kind == ParsedLine::Kind::Section) {
-            inSection = !place.sectionFound && profile::NamesEqual(line.name, section);
-            if (inSection) {
-                place.sectionFound = true;
-                place.insertAt = span.next;
-            }
-        } else if (line.kind == ParsedLine::Kind::Key && inSection) {
-            if (profile::NamesEqual(line.name, key)) {
-                place.keyFound = true;
-                place.keyLine = span;
-                place.keyName = line.name;
-                return place;
-            }
-            place.insertAt = span.next;
-        }
-        place.lastLineOpen = span.next == span.end;
-        pos = span.next;
-    }
-    return place;
-}
-
-// The file bytes after one key write, every other line kept byte for byte.
-std::string EditBytes(const std::string& bytes, std::string_view section, std::string_view key,
-                      std::string_view value) {
-    const profile::Encoding encoding = profile::DetectEncoding(bytes);
-    const auto encode = [encoding](std::string_view text) {
-        return profile::EncodeText(text, encoding);
-    };
-    const KeyPlace place = FindKeyPlace(bytes, encoding, section, key);
-    std::string lines;
-    if (place.keyFound) {
-        profile::AppendKeyLine(lines, place.keyName, value);
-        return bytes.substr(0, place.keyLine.begin) + encode(lines) +
-               bytes.substr(place.keyLine.end);
-    }
-    const std::size_t insertAt = place.sectionFound ? place.insertAt : bytes.size();
-    if (insertAt == bytes.size() && place.lastLineOpen) {
-        lines.append(profile::kLineEnd);
-    }
-    if (!place.sectionFound) {
-        profile::AppendSectionLine(lines, section);
-        lines.append(profile::kLineEnd);
-    }
-    profile::AppendKeyLine(lines, key, value);
-    lines.append(profile::kLineEnd);
-    return bytes.substr(0, insertAt) + encode(lines) + bytes.substr(insertAt);
-}
-
-}  // namespace
-
-bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
-                        std::string_view value) {
-    const std::optional<std::string> bytes = profile::ReadWholeFile(path);
-    if (!bytes) {
-        return false;
-    }
-    return profile::WriteWholeFile(
-        path, EditBytes(*bytes, profile::TrimSpaces(section), profile::TrimSpaces(key), value));
-}
 
 // Sections and keys in the order of their first Set; a later Set of an equal name (ASCII
 // case ignored) replaces the value and keeps the first spelling, as a write into the

@@ -15,6 +15,7 @@
 
 #include "base/profile.h"
 #include "base/text_codec.h"
+#include "platform/profile_file.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ void Report(benchmark::State& state, const SettingsFile& file) {
 // Load the file once and read every key from the document.
 void ReadAllOnePass(benchmark::State& state, const SettingsFile& file) {
     for (auto _ : state) {
-        const base::ProfileDocument document = base::ProfileDocument::Load(file.path);
+        const base::ProfileDocument document = platform::LoadProfileFile(file.path);
         std::size_t total = 0;
         for (const auto& [section, key] : file.keys) {
             total += document.Read(section, key, "").size();
@@ -137,13 +138,19 @@ void BM_OnePassGrowth(benchmark::State& state) {
     ReadAllOnePass(state, FileFor(state.range(0), kOneSection));
 }
 
+// One key read the way the key-by-key functions do it: the whole file read and parsed for it.
+std::string ReadKeyFromDisk(const std::string& path, const std::string& section,
+                            const std::string& key) {
+    return platform::LoadProfileFile(path).Read(section, key, "");
+}
+
 // One lookup in the file per key, as the key-by-key functions do it.
 void BM_KeyByKeyGrowth(benchmark::State& state) {
     const SettingsFile& file = FileFor(state.range(0), kOneSection);
     for (auto _ : state) {
         std::size_t total = 0;
         for (const auto& [section, key] : file.keys) {
-            total += base::ReadProfileString(file.path, section, key, "").size();
+            total += ReadKeyFromDisk(file.path, section, key).size();
         }
         benchmark::DoNotOptimize(total);
     }

@@ -18,11 +18,12 @@
 #include <string_view>
 #include <vector>
 
-#include "base/profile.h"
+#include "base/numbers.h"
 #include "launcher/core/data_folder.h"
 #include "launcher/core/store.h"
 #include "launcher/core/store_files.h"
 #include "platform/files.h"
+#include "platform/profile_file.h"
 
 namespace {
 
@@ -134,11 +135,11 @@ void BM_LoadProfileReadsOnly(benchmark::State& state) {
     const char* keys[] = {"name", "path", "cmd", "script", "index", "ico"};
     for (auto _ : state) {
         std::size_t bytes = 0;
-        const auto categoryFile = base::ProfileDocument::Load(folder + kCategoryFileName);
+        const auto categoryFile = platform::LoadProfileFile(folder + kCategoryFileName);
         for (int n = 1; n <= categories; ++n) {
             bytes += categoryFile.Read("data2", "name" + std::to_string(n), "").size();
-            const auto itemFile = base::ProfileDocument::Load(folder + ItemFileName(n));
-            const int count = std::stoi(itemFile.Read("data1", "count", "0"));
+            const auto itemFile = platform::LoadProfileFile(folder + ItemFileName(n));
+            const int count = base::ReadNumber(itemFile.Read("data1", "count", "0"));
             for (int j = 1; j <= count; ++j) {
                 for (const char* key : keys)
                     bytes += itemFile.Read("data2", key + std::to_string(j), "").size();

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/profile_file.h"
 #include "platform/signature.h"
 
 #include <cstdlib>
@@ -94,7 +95,7 @@ FlowEnd RunUpdateFlow(const UpdaterState& state, UpdaterWindow& window) {
         return FlowEnd::kKeepWindow;
     }
     WaitForDownload(slot);
-    const base::ProfileDocument versionInfo = base::ProfileDocument::Load(versionFile);
+    const base::ProfileDocument versionInfo = platform::LoadProfileFile(versionFile);
     const std::string version = versionInfo.Read(kSection, "version", "");
     if (version.empty())
         return EndWith(versionFile, "获取版本号失败！", platform::kMbIconError, "错误：");

@@ -1,6 +1,6 @@
 #include "launcher/app/main_window.h"
 
-#include "base/profile.h"
+#include "platform/profile_file.h"
 #include "launcher/app/load_store.h"
 #include "launcher/core/app_state.h"
 #include "launcher/core/data_folder.h"
@@ -152,7 +152,7 @@ void MainWindow::onCreated() {
 // The saved size is the outer size; the layout rule's margins are those of the designed
 // size and the template it places.
 void MainWindow::applyStartupLayout() {
-    const base::ProfileDocument file = base::ProfileDocument::Load(appState().SettingsPath);
+    const base::ProfileDocument file = platform::LoadProfileFile(appState().SettingsPath);
     const QSize saved(ReadNumberKey(file, "Width"), ReadNumberKey(file, "Height"));
     settings().WidthMargin = kDesignedSize.width() - itemListTemplate_->width();
     settings().HeightMargin = kDesignedSize.height() - itemListTemplate_->height();

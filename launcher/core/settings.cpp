@@ -7,6 +7,7 @@
 #include "platform/autostart.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/profile_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,7 +84,7 @@ std::optional<Settings> LoadSettingsFile(const std::string& settingsPath) {
     QDir().mkpath(QString::fromStdString(folderOf(settingsPath)));
     if (!fileExists(settingsPath))
         writeDefaultFile(settingsPath);
-    const base::ProfileDocument file = base::ProfileDocument::Load(settingsPath);
+    const base::ProfileDocument file = platform::LoadProfileFile(settingsPath);
     if (ReadTextKey(file, "Author") != SettingsMarker)
         return std::nullopt;
     Settings values;

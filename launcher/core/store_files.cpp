@@ -1,6 +1,7 @@
 #include "launcher/core/store_files.h"
 
 #include "base/numbers.h"
+#include "platform/profile_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -63,7 +64,7 @@ std::string ItemFileName(std::int32_t number) {
 StoreLoad::StoreLoad(Store& store, std::string dataFolder)
     : store_(store),
       dataFolder_(std::move(dataFolder)),
-      categoryFile_(base::ProfileDocument::Load(InFolder(dataFolder_, kCategoryFileName))),
+      categoryFile_(platform::LoadProfileFile(InFolder(dataFolder_, kCategoryFileName))),
       count_(std::max(0, readCount(categoryFile_, InFolder(dataFolder_, kCategoryFileName)))) {
     store_ = Store();
 }
@@ -72,7 +73,7 @@ void StoreLoad::ReadCategory(std::int32_t n, const std::function<void()>& afterE
     const std::int32_t slot =
         store_.AddCategory(categoryFile_.Read(kValueSection, numbered("name", n), ""));
     const std::string itemPath = InFolder(dataFolder_, ItemFileName(n));
-    const auto itemFile = base::ProfileDocument::Load(itemPath);
+    const auto itemFile = platform::LoadProfileFile(itemPath);
     const std::int32_t itemCount = readCount(itemFile, itemPath);
     ItemTable& table = store_.ItemsOf(slot);
     for (std::int32_t j = 1; j <= itemCount; ++j) {

@@ -2,19 +2,14 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <string>
 
 #include "base/profile.h"
 #include "base/text_codec.h"
-#include "temp_folder.h"
 
 namespace base {
 namespace {
-
-using base_test::TempFolder;
-using base_test::WriteBytes;
 
 struct ReadCase {
     const char* rule;
@@ -26,7 +21,6 @@ struct ReadCase {
     std::size_t bufferSize = kProfileValueBuffer;
 };
 
-// Each case is read from bytes and, the way a caller on disk does it, from a file.
 TEST(ProfileRead, FollowsTheReadingRules) {
     const std::string gbkValue = EncodeCp936("值");
     const ReadCase cases[] = {
@@ -79,14 +73,10 @@ TEST(ProfileRead, FollowsTheReadingRules) {
         {"default cut too", "", "s", "k", "abcdef", "abc", 4},
         {"buffer of 0", "[s]\nk=v\n", "s", "k", "d", "", 0},
     };
-    TempFolder folder;
-    const std::string path = folder.File("case.data");
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.rule);
         EXPECT_EQ(ProfileDocument::FromBytes(c.file).Read(c.section, c.key, c.dflt, c.bufferSize),
                   c.expected);
-        WriteBytes(path, c.file);
-        EXPECT_EQ(ReadProfileString(path, c.section, c.key, c.dflt, c.bufferSize), c.expected);
     }
 }
 
@@ -112,28 +102,22 @@ TEST(ProfileRead, StoredLineBreaksAreDecodedOnlyInTheirExactForm) {
     }
 }
 
-TEST(ProfileRead, MissingOrUnreadableFileGivesTheDefault) {
-    TempFolder folder;
-    EXPECT_EQ(ReadProfileString(folder.File("missing.data"), "s", "k", "dflt "), "dflt");
-    std::filesystem::create_directory(folder.File("folder.data"));
-    EXPECT_EQ(ReadProfileString(folder.File("folder.data"), "s", "k", "dflt"), "dflt");
-    EXPECT_FALSE(ProfileDocument::Load(folder.File("missing.data")).Find("s", "k"));
+TEST(ProfileRead, EmptyBytesAreAnEmptyDocument) {
+    const ProfileDocument document = ProfileDocument::FromBytes("");
+    EXPECT_FALSE(document.Find("s", "k"));
+    EXPECT_EQ(document.Read("s", "k", "dflt "), "dflt");
 }
 
 TEST(ProfileRead, HostileFilesLoad) {
-    TempFolder folder;
-    const std::string path = folder.File("hostile.data");
-
     // A value of 1 MB between ordinary keys, and the buffer cut of it.
-    WriteBytes(path, "[s]\r\nk=" + std::string(1 << 20, 'x') + "\r\nj=2\r\n");
-    ProfileDocument document = ProfileDocument::Load(path);
+    const ProfileDocument document =
+        ProfileDocument::FromBytes("[s]\r\nk=" + std::string(1 << 20, 'x') + "\r\nj=2\r\n");
     EXPECT_EQ(document.Find("s", "k")->size(), std::size_t{1} << 20);
     EXPECT_EQ(document.Read("s", "k", "").size(), kProfileValueBuffer - 1);
     EXPECT_EQ(document.Find("s", "j"), "2");
 
     // 10 MB without a line end: one header line.
-    WriteBytes(path, "[s]" + std::string(10 << 20, '='));
-    EXPECT_FALSE(ProfileDocument::Load(path).Find("s", "="));
+    EXPECT_FALSE(ProfileDocument::FromBytes("[s]" + std::string(10 << 20, '=')).Find("s", "="));
 
     // 10 MB of random bytes: every lookup still answers, the read never stops early.
     std::mt19937_64 random(7);
@@ -143,8 +127,7 @@ TEST(ProfileRead, HostileFilesLoad) {
         std::memcpy(junk.data() + i, &bits, sizeof bits);
     }
     junk += "\n[end]\nk=v\n";
-    WriteBytes(path, junk);
-    EXPECT_EQ(ProfileDocument::Load(path).Find("end", "k"), "v");
+    EXPECT_EQ(ProfileDocument::FromBytes(junk).Find("end", "k"), "v");
 }
 
 TEST(ProfileRead, MovedDocumentKeepsItsValues) {

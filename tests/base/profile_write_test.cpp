@@ -1,21 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "base/profile.h"
+#include "base/profile_value.h"
 #include "base/text_codec.h"
-#include "temp_folder.h"
+#include "key_by_key_write.h"
 
 namespace base {
 namespace {
-
-using base_test::ReadBytes;
-using base_test::TempFolder;
-using base_test::WriteBytes;
 
 struct Write {
     const char* section;
@@ -23,11 +18,12 @@ struct Write {
     std::string value;
 };
 
-std::string WriteAll(const std::string& path, const std::vector<Write>& writes) {
+// The bytes of a file after the writes, key by key.
+std::string WriteAll(std::string bytes, const std::vector<Write>& writes) {
     for (const Write& w : writes) {
-        EXPECT_TRUE(WriteProfileString(path, w.section, w.key, w.value));
+        bytes = base_test::WriteKey(bytes, w.section, w.key, w.value);
     }
-    return ReadBytes(path);
+    return bytes;
 }
 
 std::string BuildAll(const std::vector<Write>& writes) {
@@ -46,10 +42,7 @@ TEST(ProfileWrite, KeyByKeyIntoAnEmptyFileAndTheWriterGiveTheSameBytes) {
     };
     const std::string expected = EncodeCp936(
         "[data]\r\nAuthor=x\r\nWidth=800\r\nHeight=480\r\n[other]\r\nk=w\r\n[数据]\r\n名称=值\r\n");
-    TempFolder folder;
-    EXPECT_EQ(WriteAll(folder.File("missing.data"), writes), expected);
-    WriteBytes(folder.File("empty.data"), "");
-    EXPECT_EQ(WriteAll(folder.File("empty.data"), writes), expected);
+    EXPECT_EQ(WriteAll("", writes), expected);
     EXPECT_EQ(BuildAll(writes), expected);
 }
 
@@ -102,32 +95,19 @@ TEST(ProfileWrite, IntoAnExistingFileKeepsEveryOtherLine) {
          {{"s", "k", "v"}},
          "\xFF\xFE" + EncodeUtf16Le("[s]\r\nk=v\r\n")},
     };
-    TempFolder folder;
-    const std::string path = folder.File("existing.data");
+    std::string written;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(path, c.before);
-        EXPECT_EQ(WriteAll(path, c.writes), c.after);
+        written = WriteAll(c.before, c.writes);
+        EXPECT_EQ(written, c.after);
     }
-    EXPECT_EQ(ProfileDocument::Load(path).Find("s", "k"), "v");
+    EXPECT_EQ(ProfileDocument::FromBytes(written).Find("s", "k"), "v");
 }
 
-TEST(ProfileWrite, FailsWithoutLosingTheFile) {
-    TempFolder folder;
-    EXPECT_FALSE(WriteProfileString(folder.File("no/such/folder.data"), "s", "k", "v"));
-    std::filesystem::create_directory(folder.File("folder.data"));
-    EXPECT_FALSE(WriteProfileString(folder.File("folder.data"), "s", "k", "v"));
-
-    // A file too large to be a data file is refused, not read into memory or cut.
-    const std::string huge = folder.File("huge.data");
-    WriteBytes(huge, "[s]\r\nk=1\r\n");
-    std::filesystem::resize_file(huge, std::uintmax_t{300} << 20);
-    EXPECT_FALSE(WriteProfileString(huge, "s", "k", "2"));
-    EXPECT_EQ(std::filesystem::file_size(huge), std::uintmax_t{300} << 20);
-    std::ifstream in(huge, std::ios::binary);
-    std::string start(10, '\0');
-    in.read(start.data(), 10);
-    EXPECT_EQ(start, "[s]\r\nk=1\r\n");
+std::string Stored(std::string_view value) {
+    std::string stored;
+    profile::AppendStoredValue(stored, value);
+    return stored;
 }
 
 TEST(ProfileWrite, ValueFormsOnDisk) {
@@ -145,7 +125,7 @@ TEST(ProfileWrite, ValueFormsOnDisk) {
         {"C:\\dir\nx\ry", R"('\lines:C:\\dir\nx\ry')"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EncodeProfileValue(c.value), c.stored);
+        EXPECT_EQ(Stored(c.value), c.stored);
     }
 }
 
@@ -171,17 +151,14 @@ TEST(ProfileWrite, ValuesReadBackAsWritten) {
         "'\\lines:a\nb'",
         "中文\r\n\U0001F600 ;x=1",
     };
-    TempFolder folder;
-    const std::string path = folder.File("values.data");
     for (const std::string& value : values) {
         SCOPED_TRACE(value);
-        std::filesystem::remove(path);
-        ASSERT_TRUE(WriteProfileString(path, "data", "Script1", value));
-        ASSERT_TRUE(WriteProfileString(path, "data", "count", "5"));
-        const std::string stored = EncodeProfileValue(value);
+        const std::string bytes =
+            WriteAll("", {{"data", "Script1", value}, {"data", "count", "5"}});
+        const std::string stored = Stored(value);
         EXPECT_EQ(stored.find_first_of("\r\n"), std::string::npos);
-        EXPECT_EQ(ReadBytes(path), EncodeCp936("[data]\r\nScript1=" + stored + "\r\ncount=5\r\n"));
-        const ProfileDocument document = ProfileDocument::Load(path);
+        EXPECT_EQ(bytes, EncodeCp936("[data]\r\nScript1=" + stored + "\r\ncount=5\r\n"));
+        const ProfileDocument document = ProfileDocument::FromBytes(bytes);
         EXPECT_EQ(document.Find("data", "Script1"), value);
         EXPECT_EQ(document.Find("data", "count"), "5");
         EXPECT_FALSE(document.Find("data1", "count"));
@@ -221,15 +198,13 @@ TEST(ProfileWrite, WriterMatchesKeyByKeyWritesOnRandomSequences) {
     const char* sections[] = {"data", "DATA", "other", " other"};
     const char* keys[] = {"Name1", "name1", "Path1", "count", "COUNT "};
     std::mt19937 random(99);
-    TempFolder folder;
     for (int round = 0; round < 10; ++round) {
         std::vector<Write> writes;
         for (int i = 0; i < 20; ++i) {
             writes.push_back({sections[random() % std::size(sections)],
                               keys[random() % std::size(keys)], RandomValue(random)});
         }
-        const std::string path = folder.File("round" + std::to_string(round) + ".data");
-        EXPECT_EQ(WriteAll(path, writes), BuildAll(writes));
+        EXPECT_EQ(WriteAll("", writes), BuildAll(writes));
     }
 }
 

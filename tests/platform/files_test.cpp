@@ -1,11 +1,14 @@
-// Whole-file reads and replacing writes on real files in a temporary folder.
+// Whole-file reads and replacing writes, and profile files loaded through them, on real
+// files in a temporary folder.
 
 #include "platform/files.h"
+#include "platform/profile_file.h"
+
+#include "base/text_codec.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -166,6 +169,38 @@ TEST_F(FilesTest, WriteWholeFileWritesWhatTheLimitLetsThrough) {
     EXPECT_FALSE(WriteWholeFile(Path("file"), "x"));
     SetWriteLimitForTesting(std::nullopt);
     EXPECT_EQ(ReadWholeFile(Path("file"), 100).bytes, "new content");
+}
+
+TEST_F(FilesTest, LoadProfileFileReadsTheFileAsItsBytes) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* section;
+        const char* key;
+        std::string value;
+    } cases[] = {
+        {"code page 936", base::EncodeCp936("[数据]\r\n名称=值\r\n"), "数据", "名称", "值"},
+        {"UTF-16LE", "\xFF\xFE" + base::EncodeUtf16Le("[s]\r\nk= 值 \r\n"), "s", "k", "值"},
+        {"CR line ends", "[s]\rk=v\r", "s", "k", "v"},
+        {"larger than one read", "[s]\nk=" + std::string(100000, 'x') + "\nj=2\n", "s", "j", "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("file.data", c.bytes);
+        EXPECT_EQ(LoadProfileFile(Path("file.data")).Find(c.section, c.key), c.value);
+    }
+}
+
+TEST_F(FilesTest, LoadProfileFileReadsAFileItCannotReadAsEmpty) {
+    fs::create_directory(Path("folder.data"));
+    Put("huge.data", "[s]\r\nk=v\r\n");
+    fs::resize_file(Path("huge.data"), kMaxDataFileBytes + 1);
+    for (const char* name : {"missing.data", "no/such/file.data", "folder.data", "huge.data"}) {
+        SCOPED_TRACE(name);
+        const base::ProfileDocument document = LoadProfileFile(Path(name));
+        EXPECT_FALSE(document.Find("s", "k"));
+        EXPECT_EQ(document.Read("s", "k", "dflt "), "dflt");
+    }
 }
 
 }  // namespace
