@@ -1,7 +1,8 @@
 #pragma once
-// The file and folder operations that a crash-safe save needs: whole-file writes that reach
-// the disk before they report success, renames that replace, and folder flushes that make
-// new, renamed and deleted names durable. Paths are UTF-8 (the OS's own names here).
+// The file and folder operations of the data files: whole-file reads with a size limit,
+// whole-file replacements that survive a crash, and the steps of a crash-safe save of many
+// files (writes, syncs, renames that replace, folder flushes that make new, renamed and
+// deleted names durable). Paths are UTF-8 (the OS's own names here).
 
 #include <cstdint>
 #include <optional>
@@ -39,7 +40,7 @@ inline constexpr std::uint64_t kMaxDataFileBytes = std::uint64_t{256} << 20;
 struct FileRead {
     enum class Failure {
         None,
-        Missing,     // nothing has the name (or a folder on the way to it is missing)
+        Missing,     // nothing has the name, or a folder on the way to it is missing
         Unreadable,  // it exists but cannot be read: no permission, an I/O error, a folder
         TooLarge,    // longer than the reader's limit
     };

@@ -87,8 +87,10 @@ FileRead readToEnd(int fd, std::uint64_t maxBytes) {
     char chunk[std::size_t{1} << 16];
     for (;;) {
         const ssize_t got = readRetrying(fd, chunk, sizeof chunk);
-        if (got <= 0)
-            return got == 0 ? result : failedRead(FileRead::Failure::Unreadable);
+        if (got == 0)
+            return result;
+        if (got < 0)
+            return failedRead(FileRead::Failure::Unreadable);
         const auto size = static_cast<std::size_t>(got);
         if (result.bytes.size() + size > maxBytes)
             return failedRead(FileRead::Failure::TooLarge);
