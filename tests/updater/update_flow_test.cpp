@@ -226,6 +226,21 @@ TEST_F(UpdateFlowTest, TamperedOrUnsignedPackageIsNotUnpacked) {
     EXPECT_EQ(LauncherEnd(), SIGKILL);
 }
 
+// A key file longer than any key with its blanks (1 KiB) is refused whole rather than cut,
+// even when its start is the right key: no package then passes.
+TEST_F(UpdateFlowTest, OverlongKeyFileRefusesEveryPackage) {
+    fs::create_directories(Target());
+    WriteFile(appDir_.Path() + "update-key.pub", key_.publicKey + std::string(2000, ' '));
+    const auto [url1, sign1] = Package("a.7z", {{"a.txt", "good"}});
+    ServeVersion({{"version", "2.0"}, {"count", "1"}, {"path1", url1}, {"sign1", sign1}});
+
+    EXPECT_EQ(RunUpdate("1.0.0.3", "6,1,1,1"),
+              (std::vector<std::string>{
+                  kAsk, "错误：|16|安装包 temp1.7z 的签名缺失或无效，未安装此安装包。", kDownloaded,
+                  kUpdated}));
+    EXPECT_FALSE(Exists(Target() + "a.txt"));
+}
+
 TEST_F(UpdateFlowTest, StartUpChecksInOrder) {
     // Without arguments: ends at once, no window message, no request.
     EXPECT_TRUE(RunUpdate(QStringList{}, "").empty());
