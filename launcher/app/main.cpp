@@ -2,12 +2,14 @@
 
 #include "launcher/app/main_window.h"
 #include "platform/termination.h"
+#include "platform/translations.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);  // the launcher ignores its command line
+    platform::InstallQtTranslations(app);  // without its files the buttons stay English
     QApplication::setWindowIcon(QIcon(":/launcher/launcher.png"));
     QApplication::setQuitOnLastWindowClosed(false);  // hidden in the tray is still running
 

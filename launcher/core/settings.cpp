@@ -10,7 +10,6 @@
 #include "platform/profile_file.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <cstdlib>
 
@@ -20,10 +19,6 @@ constexpr const char* kSection = "data";
 
 // The name of the start-with-system entry.
 constexpr const char* kAutoStartName = "[OlvadiII]";
-
-bool fileExists(const std::string& path) {
-    return QFile::exists(QString::fromStdString(path));
-}
 
 // A failed write leaves no file; the marker test of the load then refuses it.
 void writeDefaultFile(const std::string& settingsPath) {
@@ -82,7 +77,7 @@ std::string ReadTextKey(const base::ProfileDocument& file, const char* key) {
 
 std::optional<Settings> LoadSettingsFile(const std::string& settingsPath) {
     QDir().mkpath(QString::fromStdString(folderOf(settingsPath)));
-    if (!fileExists(settingsPath))
+    if (!platform::FileExists(settingsPath))
         writeDefaultFile(settingsPath);
     const base::ProfileDocument file = platform::LoadProfileFile(settingsPath);
     if (ReadTextKey(file, "Author") != SettingsMarker)

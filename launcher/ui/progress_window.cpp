@@ -1,5 +1,6 @@
 #include "launcher/ui/progress_window.h"
 
+#include "base/progress_bar.h"
 #include "launcher/ui/services.h"
 
 #include <QLabel>
@@ -40,8 +41,5 @@ ProgressWindow* ProgressWindow::Open(QWidget* owner) {
 }
 
 void SetProgress(QProgressBar* bar, std::int64_t total, std::int64_t done) {
-    if (total <= 0)
-        return;
-    const double position = static_cast<double>(done) * bar->maximum() / static_cast<double>(total);
-    bar->setValue(static_cast<int>(position));
+    bar->setValue(base::BarPosition(done, total, bar->minimum(), bar->maximum()));
 }

@@ -29,6 +29,6 @@ private:
 
 inline constexpr const char* kProgressWindowCaption = "Olvadi - 进度条";
 
-// Sets the bar to done / total of its range (done * maximum / total, cut towards zero).
-// Nothing when total is not positive.
+// Sets the bar to done / total of its range by the one rule of both programs' bars
+// (base::BarPosition): done * maximum / total, cut towards zero, held within the range.
 void SetProgress(QProgressBar* bar, std::int64_t total, std::int64_t done);
