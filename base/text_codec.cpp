@@ -263,11 +263,6 @@ char16_t UnitAt(std::string_view bytes, std::size_t pos) {
     return static_cast<char16_t>(ByteAt(bytes, pos) | ByteAt(bytes, pos + 1) << 8);
 }
 
-void AppendUtf16Unit(std::string& out, char32_t unit) {
-    out.push_back(static_cast<char>(unit & 0xFF));
-    out.push_back(static_cast<char>(unit >> 8));
-}
-
 }  // namespace
 
 // The steps are passed as lambdas, not function pointers, so that they are inlined.
@@ -292,10 +287,6 @@ std::size_t Cp936Length(std::string_view utf8) {
         pos += next.length;
     }
     return total;
-}
-
-std::string CutToCp936Bytes(std::string_view utf8, std::size_t maxBytes) {
-    return std::string(utf8.substr(0, Cp936PrefixLength(utf8, maxBytes)));
 }
 
 std::size_t Cp936PrefixLength(std::string_view utf8, std::size_t maxBytes) {
@@ -333,23 +324,6 @@ std::string DecodeUtf16Le(std::string_view bytes) {
     }
     if (pos < bytes.size()) {
         AppendUtf8(out, kReplacement);  // an odd last byte
-    }
-    return out;
-}
-
-std::string EncodeUtf16Le(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size() * 2);
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const Decoded next = NextUtf8(utf8, pos);
-        if (next.codePoint >= 0x10000) {
-            const char32_t offset = next.codePoint - 0x10000;
-            AppendUtf16Unit(out, 0xD800 + (offset >> 10));
-            AppendUtf16Unit(out, 0xDC00 + (offset & 0x3FF));
-        } else {
-            AppendUtf16Unit(out, next.codePoint);
-        }
-        pos += next.length;
     }
     return out;
 }

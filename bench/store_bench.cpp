@@ -24,6 +24,7 @@
 #include "launcher/core/store_files.h"
 #include "platform/files.h"
 #include "platform/profile_file.h"
+#include "tests/support/whole_store_load.h"
 
 namespace {
 

@@ -84,12 +84,6 @@ void StoreLoad::ReadCategory(std::int32_t n, const std::function<void()>& afterE
     store_.Categories.ItemCounts[static_cast<std::size_t>(slot - 1)] = itemCount;
 }
 
-void LoadStoreFiles(Store& store, const std::string& dataFolder) {
-    StoreLoad load(store, dataFolder);
-    for (std::int32_t n = 1; n <= load.Count(); ++n)
-        load.ReadCategory(n);
-}
-
 std::string CategoryFileBytes(const Store& store) {
     base::ProfileWriter writer;
     writer.Set(kCountSection, "count", std::to_string(store.Categories.Count()));

@@ -49,9 +49,6 @@ private:
     std::int32_t count_ = 0;
 };
 
-// The whole load in one call.
-void LoadStoreFiles(Store& store, const std::string& dataFolder);
-
 // The bytes of the category file.
 std::string CategoryFileBytes(const Store& store);
 

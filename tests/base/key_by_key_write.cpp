@@ -1,4 +1,5 @@
 #include "key_by_key_write.h"
+#include "support/utf16_text.h"
 
 #include "base/profile_index.h"
 #include "base/profile_syntax.h"
@@ -44,7 +45,8 @@ ParsedLine ParseOneLine(std::string_view text) {
 }
 
 std::string EncodeText(std::string_view utf8, Encoding encoding) {
-    return encoding == Encoding::Utf16Le ? base::EncodeUtf16Le(utf8) : base::EncodeCp936(utf8);
+    return encoding == Encoding::Utf16Le ? test_support::EncodeUtf16Le(utf8)
+                                         : base::EncodeCp936(utf8);
 }
 
 // Where a key write goes in an existing file: the line of the key to replace, or the

@@ -7,6 +7,7 @@
 
 #include "base/profile.h"
 #include "base/text_codec.h"
+#include "support/utf16_text.h"
 
 namespace base {
 namespace {
@@ -65,7 +66,8 @@ TEST(ProfileRead, FollowsTheReadingRules) {
         {"invalid lead byte before a line end", "[s]\nk=\x81\nj=w\n", "s", "j", "d", "w"},
         {"UTF-8 BOM belongs to line 1", "\xEF\xBB\xBF[s]\nk=v\n", "s", "k", "d", "d"},
         {"UTF-8 BOM, later section", "\xEF\xBB\xBF[s]\nk=v\n[t]\nk=w\n", "t", "k", "d", "w"},
-        {"UTF-16LE file", "\xFF\xFE" + EncodeUtf16Le("[s]\r\nk= 值 \r\n"), "s", "k", "d", "值"},
+        {"UTF-16LE file", "\xFF\xFE" + test_support::EncodeUtf16Le("[s]\r\nk= 值 \r\n"), "s", "k",
+         "d", "值"},
         {"cut to buffer - 1 bytes", EncodeCp936("[s]\nk=a中中\n"), "s", "k", "d", "a中", 4},
         {"cut never splits a character", EncodeCp936("[s]\nk=a中中\n"), "s", "k", "d", "a", 3},
         {"cut of a four-byte character", EncodeCp936("[s]\nk=ab\U0001F600\n"), "s", "k", "d", "ab",

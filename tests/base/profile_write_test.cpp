@@ -8,6 +8,7 @@
 #include "base/profile_value.h"
 #include "base/text_codec.h"
 #include "key_by_key_write.h"
+#include "support/utf16_text.h"
 
 namespace base {
 namespace {
@@ -53,8 +54,9 @@ TEST(ProfileWrite, IntoAnExistingFileKeepsEveryOtherLine) {
         std::vector<Write> writes;
         std::string after;
     };
-    const std::string utf16Before = "\xFF\xFE" + EncodeUtf16Le("[s]\r\na=1\r\n");
-    const std::string utf16After = "\xFF\xFE" + EncodeUtf16Le("[s]\r\na=1\r\nb=值\r\n");
+    const std::string utf16Before = "\xFF\xFE" + test_support::EncodeUtf16Le("[s]\r\na=1\r\n");
+    const std::string utf16After =
+        "\xFF\xFE" + test_support::EncodeUtf16Le("[s]\r\na=1\r\nb=值\r\n");
     const Case cases[] = {
         {"new key after the last key line, comments and spacing kept",
          "; settings\r\n\r\n[data]\r\n  Width = 640 \r\n; note\r\n\r\n[other]\nx=1\n",
@@ -93,7 +95,7 @@ TEST(ProfileWrite, IntoAnExistingFileKeepsEveryOtherLine) {
         {"lone byte order mark",
          "\xFF\xFE",
          {{"s", "k", "v"}},
-         "\xFF\xFE" + EncodeUtf16Le("[s]\r\nk=v\r\n")},
+         "\xFF\xFE" + test_support::EncodeUtf16Le("[s]\r\nk=v\r\n")},
     };
     std::string written;
     for (const Case& c : cases) {

@@ -1,4 +1,5 @@
 #include "base/text_codec.h"
+#include "support/utf16_text.h"
 
 #include <gtest/gtest.h>
 
@@ -136,13 +137,14 @@ TEST(TextCodec, CutNeverSplitsACharacter) {
     };
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.text);
-        EXPECT_EQ(CutToCp936Bytes(cut.text, cut.maxBytes), cut.expected);
+        const std::string_view text(cut.text);
+        EXPECT_EQ(text.substr(0, Cp936PrefixLength(text, cut.maxBytes)), cut.expected);
     }
 }
 
 TEST(TextCodec, Utf16LeRoundTripsWithSurrogatePairs) {
     const std::string utf16("a\0\x2D\x4E\x3D\xD8\x00\xDE", 8);
-    EXPECT_EQ(EncodeUtf16Le("a中\U0001F600"), utf16);
+    EXPECT_EQ(test_support::EncodeUtf16Le("a中\U0001F600"), utf16);
     EXPECT_EQ(DecodeUtf16Le(utf16), "a中\U0001F600");
     EXPECT_EQ(DecodeUtf16Le(std::string("\x3D\xD8"
                                         "a\0",

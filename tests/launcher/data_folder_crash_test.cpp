@@ -9,6 +9,7 @@
 #include "launcher/core/store.h"
 #include "launcher/core/store_files.h"
 #include "platform/files.h"
+#include "support/whole_store_load.h"
 
 #include <QTemporaryDir>
 

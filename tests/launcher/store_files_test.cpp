@@ -5,6 +5,7 @@
 #include "launcher/core/data_folder.h"
 #include "launcher/core/store.h"
 #include "platform/files.h"
+#include "support/whole_store_load.h"
 
 #include <QTemporaryDir>
 

@@ -3,6 +3,7 @@
 
 #include "platform/files.h"
 #include "platform/profile_file.h"
+#include "support/utf16_text.h"
 
 #include "base/text_codec.h"
 
@@ -180,7 +181,7 @@ TEST_F(FilesTest, LoadProfileFileReadsTheFileAsItsBytes) {
         std::string value;
     } cases[] = {
         {"code page 936", base::EncodeCp936("[数据]\r\n名称=值\r\n"), "数据", "名称", "值"},
-        {"UTF-16LE", "\xFF\xFE" + base::EncodeUtf16Le("[s]\r\nk= 值 \r\n"), "s", "k", "值"},
+        {"UTF-16LE", "\xFF\xFE" + test_support::EncodeUtf16Le("[s]\r\nk= 值 \r\n"), "s", "k", "值"},
         {"CR line ends", "[s]\rk=v\r", "s", "k", "v"},
         {"larger than one read", "[s]\nk=" + std::string(100000, 'x') + "\nj=2\n", "s", "j", "2"},
     };
