@@ -30,12 +30,13 @@
 #include <vector>
 
 // The designed waits, answered at once: each is recorded with the progress window's text
-// at that moment. Each read of the tick count advances the clock by tickStep.
+// at that moment and whether that window could take input. Each read of the tick count advances the clock by tickStep.
 struct FakeClock {
     std::uint32_t now = 100000;
     std::uint32_t tickStep = 0;
     std::vector<int> waits;
     QStringList textsAtWaits;
+    std::vector<bool> progressEnabledAtWaits;
 
     FakeClock() {
         platform::SetClockForTesting({[this] { return (now += tickStep) - tickStep; },
@@ -47,11 +48,15 @@ struct FakeClock {
         waits.push_back(milliseconds);
         now += static_cast<std::uint32_t>(milliseconds);
         QString text = "(no progress window)";
+        bool enabled = false;
         for (QWidget* window : QApplication::topLevelWidgets())
             if (auto* progress = qobject_cast<ProgressWindow*>(window);
-                progress && progress->isVisible())
+                progress && progress->isVisible()) {
                 text = progress->label()->text();
+                enabled = progress->isEnabled();
+            }
         textsAtWaits.push_back(text);
+        progressEnabledAtWaits.push_back(enabled);
     }
 };
 

@@ -115,6 +115,9 @@ TEST(LoadStore, RealFilesFillTheViewsWithTheirIcons) {
     EXPECT_EQ(launcher.clock.waits, (std::vector<int>{1000, 1000}));
     EXPECT_EQ(launcher.clock.textsAtWaits[0], "正在读取分类....");
     EXPECT_TRUE(launcher.clock.textsAtWaits[1].startsWith("读取完成耗时："));
+    // The main window is disabled during the load; its progress windows are not.
+    EXPECT_TRUE(watcher.mainWindowDisabled);
+    EXPECT_EQ(launcher.clock.progressEnabledAtWaits, (std::vector<bool>{true, true}));
     EXPECT_EQ(rowsOf(window.categoryList(), store().Categories.Rows),
               (QStringList{"工具:1", "空:2", "文档:3"}));
     QTreeWidget* tools = window.panel().itemViews()[1];
