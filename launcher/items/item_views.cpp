@@ -50,6 +50,9 @@ void CreateItemView(CategoryPanel& panel, std::int32_t slot) {
         views.resize(static_cast<std::size_t>(slot) + 1, nullptr);
     views[static_cast<std::size_t>(slot)] = view;
     view->hide();
+    // The view stands in the info box's place, which the window's size has set; the
+    // template keeps the designed size.
+    view->setGeometry(panel.infoBox()->geometry());
     // The captions use the view's whole width rather than the template's column width.
     view->header()->setStretchLastSection(true);
     SetFreshImageList(view);

@@ -19,8 +19,8 @@ QTreeWidget* ItemViewOf(CategoryPanel& panel, std::int32_t slot);
 // row. The store's row order is the one truth; the list shows it.
 std::int32_t CategorySlotOfRow(CategoryPanel& panel, std::int32_t row);
 
-// Makes the hidden item view of a category slot, with an empty image list and its row
-// swapper bound.
+// Makes the hidden item view of a category slot in the info box's place and size, with an
+// empty image list and its row swapper bound.
 void CreateItemView(CategoryPanel& panel, std::int32_t slot);
 
 // Opens the category of a 1-based row: hides the info box, marks the row, shows the slot's

@@ -132,6 +132,8 @@ TEST(LoadStore, RealFilesFillTheViewsWithTheirIcons) {
     // The associated picture is drawn on white, and white is its transparent colour.
     EXPECT_EQ(qAlpha(tools->topLevelItem(2)->icon(0).pixmap(32).toImage().pixel(0, 0)), 0);
     EXPECT_EQ(window.panel().itemViews()[2]->topLevelItemCount(), 0);
+    for (const int slot : {1, 2, 3})
+        EXPECT_EQ(window.panel().itemViews()[slot]->geometry(), window.infoBox()->geometry());
     EXPECT_EQ(rowsOf(window.panel().itemViews()[3], store().ItemsOf(3).Rows),
               QStringList{"说明:1"});
     EXPECT_EQ(window.panel().itemViews()[3]->topLevelItem(0)->data(0, kImageRole).toInt(), 0);
