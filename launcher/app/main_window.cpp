@@ -197,7 +197,8 @@ void MainWindow::layOut() {
 }
 
 // Once the window manager reports the frame it draws, the window keeps its outer size with
-// that frame, so a saved size comes back the same.
+// that frame, so a saved size comes back the same. A maximized or full-screen window keeps
+// the size the window manager gave it.
 void MainWindow::followReportedFrame() {
     const QSize reported = frameGeometry().size() - size();
     if (reported.isNull() || reported == frame_)
@@ -205,7 +206,8 @@ void MainWindow::followReportedFrame() {
     const QSize outer = outerSize();
     frame_ = reported;
     setMinimumSize(kMinimumSize - frame_);
-    resize(outer - frame_);
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        resize(outer - frame_);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
