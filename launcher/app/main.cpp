@@ -8,7 +8,7 @@
 #include <QIcon>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);  // the launcher ignores its command line
+    QApplication app(argc, argv);          // the launcher ignores its command line
     platform::InstallQtTranslations(app);  // without its files the buttons stay English
     QApplication::setWindowIcon(QIcon(":/launcher/launcher.png"));
     QApplication::setQuitOnLastWindowClosed(false);  // hidden in the tray is still running

@@ -1,6 +1,5 @@
 #include "launcher/app/main_window.h"
 
-#include "platform/profile_file.h"
 #include "launcher/app/load_store.h"
 #include "launcher/core/app_state.h"
 #include "launcher/core/data_folder.h"
@@ -16,6 +15,7 @@
 #include "launcher/ui/services.h"
 #include "launcher/web/web_panel.h"
 #include "platform/message_box.h"
+#include "platform/profile_file.h"
 #include "platform/single_instance.h"
 
 #include <QApplication>

@@ -30,7 +30,8 @@
 #include <vector>
 
 // The designed waits, answered at once: each is recorded with the progress window's text
-// at that moment and whether that window could take input. Each read of the tick count advances the clock by tickStep.
+// at that moment and whether that window could take input. Each read of the tick count advances the
+// clock by tickStep.
 struct FakeClock {
     std::uint32_t now = 100000;
     std::uint32_t tickStep = 0;
