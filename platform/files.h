@@ -17,6 +17,9 @@ struct FolderEntry {
     bool isFolder = false;
 };
 
+// The folder part of path with its trailing separator, or "." when path names no folder.
+std::string FolderOf(const std::string& path);
+
 // The entries of a folder, hidden ones included, "." and ".." left out, sorted by name.
 // Nothing when the folder cannot be read.
 std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder);
@@ -76,8 +79,8 @@ bool RemoveEmptyFolder(const std::string& folder);
 // Waits until the names in a folder (made, renamed, deleted) are on the disk.
 bool SyncFolder(const std::string& folder);
 
-// Test seam: WriteFile and WriteWholeFile may write this many more bytes in this process; past them
-// a write fails as on a full disk. Nothing removes the limit.
+// Test seam: WriteFile and WriteWholeFile may write this many more bytes in this process;
+// past them a write fails as on a full disk. Nothing removes the limit.
 void SetWriteLimitForTesting(std::optional<std::uint64_t> bytes);
 
 }  // namespace platform

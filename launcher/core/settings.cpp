@@ -25,11 +25,6 @@ void writeDefaultFile(const std::string& settingsPath) {
     platform::WriteWholeFile(settingsPath, SettingsDefaultText());
 }
 
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 Settings& settings() {
@@ -76,7 +71,7 @@ std::string ReadTextKey(const base::ProfileDocument& file, const char* key) {
 }
 
 std::optional<Settings> LoadSettingsFile(const std::string& settingsPath) {
-    QDir().mkpath(QString::fromStdString(folderOf(settingsPath)));
+    QDir().mkpath(QString::fromStdString(platform::FolderOf(settingsPath)));
     if (!platform::FileExists(settingsPath))
         writeDefaultFile(settingsPath);
     const base::ProfileDocument file = platform::LoadProfileFile(settingsPath);

@@ -1,10 +1,9 @@
 #include "launcher/core/store_files.h"
 
 #include "base/numbers.h"
-#include "platform/profile_file.h"
+#include "platform/files.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <utility>
 
 namespace {
@@ -16,18 +15,28 @@ std::string numbered(const char* key, std::int32_t number) {
     return key + std::to_string(number);
 }
 
+// A data file read once: its keys, and its size in bytes, which bounds its counts.
+struct DataFileContent {
+    base::ProfileDocument document;
+    std::uint64_t size = 0;
+};
+
+// A file that is missing or cannot be read has no keys and no bytes.
+DataFileContent readDataFile(const std::string& path) {
+    const platform::FileRead read = platform::ReadWholeFile(path, platform::kMaxDataFileBytes);
+    return {base::ProfileDocument::FromBytes(read.bytes), read.bytes.size()};
+}
+
 // The "count" of a file. The launcher never writes a count beyond what its file holds, and
 // every item or category takes bytes in it; a hand-edited count far beyond the file's size
 // (count=2000000000) would build that many empty entries until memory runs out, so a count
 // is cut to the file's size in bytes. Every count that a real file can mean stays as it is,
 // including one a little larger than its keys, whose missing entries read as empty.
-std::int32_t readCount(const base::ProfileDocument& file, const std::string& path) {
-    const std::int32_t count = base::ReadNumber(file.Read(kCountSection, "count", "0"));
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (count <= 0 || error || size >= static_cast<std::uintmax_t>(count))
+std::int32_t readCount(const DataFileContent& file) {
+    const std::int32_t count = base::ReadNumber(file.document.Read(kCountSection, "count", "0"));
+    if (count <= 0 || file.size >= static_cast<std::uint64_t>(count))
         return count;
-    return static_cast<std::int32_t>(size);
+    return static_cast<std::int32_t>(file.size);
 }
 
 LaunchItem readItem(const base::ProfileDocument& file, std::int32_t j) {
@@ -62,22 +71,21 @@ std::string ItemFileName(std::int32_t number) {
 }
 
 StoreLoad::StoreLoad(Store& store, std::string dataFolder)
-    : store_(store),
-      dataFolder_(std::move(dataFolder)),
-      categoryFile_(platform::LoadProfileFile(InFolder(dataFolder_, kCategoryFileName))),
-      count_(std::max(0, readCount(categoryFile_, InFolder(dataFolder_, kCategoryFileName)))) {
+    : store_(store), dataFolder_(std::move(dataFolder)) {
+    DataFileContent categories = readDataFile(InFolder(dataFolder_, kCategoryFileName));
+    count_ = std::max(0, readCount(categories));
+    categoryFile_ = std::move(categories.document);
     store_ = Store();
 }
 
 void StoreLoad::ReadCategory(std::int32_t n, const std::function<void()>& afterEachItem) {
     const std::int32_t slot =
         store_.AddCategory(categoryFile_.Read(kValueSection, numbered("name", n), ""));
-    const std::string itemPath = InFolder(dataFolder_, ItemFileName(n));
-    const auto itemFile = platform::LoadProfileFile(itemPath);
-    const std::int32_t itemCount = readCount(itemFile, itemPath);
+    const DataFileContent itemFile = readDataFile(InFolder(dataFolder_, ItemFileName(n)));
+    const std::int32_t itemCount = readCount(itemFile);
     ItemTable& table = store_.ItemsOf(slot);
     for (std::int32_t j = 1; j <= itemCount; ++j) {
-        table.Rows.push_back(table.AppendSlot(readItem(itemFile, j)));
+        table.Rows.push_back(table.AppendSlot(readItem(itemFile.document, j)));
         if (afterEachItem)
             afterEachItem();
     }

@@ -30,7 +30,7 @@ void ShowCategory(CategoryPanel& panel, std::int32_t row);
 // Closes the open category, if any: the info box comes back, empty, and the row's mark goes.
 void HideOpenCategory(CategoryPanel& panel);
 
-// Appends a row for a category slot to the category list: its name, carrying the slot.
+// Appends a row for a category slot to the category list: its name.
 void AppendCategoryRow(CategoryPanel& panel, std::int32_t slot);
 
 // The width of the category column for these names: 8 pixels per code page 936 byte of the

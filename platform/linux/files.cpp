@@ -101,11 +101,6 @@ FileRead readToEnd(int fd, std::uint64_t maxBytes) {
     }
 }
 
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-}
-
 // Makes a new file of a unique name beside path; its descriptor (and name), or -1.
 int makeFileBeside(const std::string& path, std::string& name) {
     static std::atomic<unsigned> made{0};
@@ -132,6 +127,11 @@ bool isFolder(const std::string& path) {
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
 
 std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
     DIR* dir = opendir(folder.c_str());
@@ -198,7 +198,7 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes) {
         unlink(temp.c_str());
         return false;
     }
-    return SyncFolder(folderOf(path));
+    return SyncFolder(FolderOf(path));
 }
 
 bool FileExists(const std::string& path) {
