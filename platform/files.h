@@ -67,6 +67,9 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes);
 
 bool FileExists(const std::string& path);
 
+// Whether a folder (or a link to one) of exactly this name exists.
+bool IsFolder(const std::string& path);
+
 // Renames within one file system, replacing a file of the new name in one step.
 bool RenameFile(const std::string& from, const std::string& to);
 
