@@ -2,11 +2,13 @@
 
 #include <QCache>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QHashFunctions>
 
 #include "platform/icon_file_reader.h"
 #include "platform/system_icon_set.h"
+#include "platform/theme_icon.h"
 
 namespace platform {
 
@@ -40,20 +42,36 @@ size_t qHash(const FileIconKey& key, size_t seed = 0) {
 constexpr int kCachedIcons = 4096;
 constexpr int kCachedCounts = 1024;
 
-// The system icon set is no file on disk; its entries never go stale.
+FileStamp StampOfFile(const QString& key, const QString& file) {
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        return FileStamp{key, -1, -1};
+    }
+    return FileStamp{key, info.lastModified().toMSecsSinceEpoch(), info.size()};
+}
+
+// The system icon set and theme icons by name are no files on disk; their entries never go
+// stale. A theme icon that is an image file is stamped by that file, under its "theme:"
+// name.
 FileStamp StampOf(const QString& path) {
     if (IsSystemIconFile(path)) {
         return FileStamp{path, 0, 0};
     }
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        return FileStamp{info.absoluteFilePath(), -1, -1};
+    if (IsThemeIconFile(path)) {
+        const QString name = path.mid(path.indexOf(u':') + 1);
+        return QDir::isAbsolutePath(name) ? StampOfFile(path, name) : FileStamp{path, 0, 0};
     }
-    return FileStamp{info.absoluteFilePath(), info.lastModified().toMSecsSinceEpoch(), info.size()};
+    return StampOfFile(QFileInfo(path).absoluteFilePath(), path);
 }
 
 std::optional<QImage> ReadIcon(const QString& path, int index, int size) {
-    return IsSystemIconFile(path) ? SystemIcon(index, size) : ReadFileIcon(path, index, size);
+    if (IsSystemIconFile(path)) {
+        return SystemIcon(index, size);
+    }
+    if (IsThemeIconFile(path)) {
+        return ReadThemeIconFile(path, size);
+    }
+    return ReadFileIcon(path, index, size);
 }
 
 bool CountsIconGroupsInside(const QString& suffix) {
@@ -65,7 +83,8 @@ bool CountsIconGroupsInside(const QString& suffix) {
 
 std::optional<QImage> FileIcon(const QString& path, int index, int size) {
     static QCache<FileIconKey, std::optional<QImage>> cache(kCachedIcons);
-    const FileIconKey key{StampOf(path), index, size};
+    // A theme icon is the same at every number: one entry serves them all.
+    const FileIconKey key{StampOf(path), IsThemeIconFile(path) ? 0 : index, size};
     if (const auto* cached = cache.object(key)) {
         return *cached;
     }
@@ -78,6 +97,9 @@ int IconGroupCount(const QString& path) {
     static QCache<FileStamp, int> cache(kCachedCounts);
     if (IsSystemIconFile(path)) {
         return SystemIconCount();
+    }
+    if (IsThemeIconFile(path)) {
+        return FileIcon(path, 0) ? 1 : 0;
     }
     const QString suffix = path.right(3).toLower();
     if (suffix == QLatin1String("ico")) {

@@ -3,6 +3,8 @@
 // - the associated icon of a path, which an item shows when its icon number is -1;
 // - icon number k of an icon file (a program file, an .ico file or the system icon set);
 // - the number of icons that the icon picker lists for a file.
+// An icon file "theme:<name>" or "theme:<absolute image path>" (theme_icon.h) is one icon,
+// whatever the number: the theme's icon of that name or the image, scaled to the size.
 //
 // Lookups are cached, so that thousands of items of one file type, or sharing one icon
 // file, ask the icon theme or read the file once. The cache and the icon theme belong to
@@ -20,18 +22,19 @@ inline constexpr int kIconSize = 32;
 
 // The icon that the desktop shows for this path: its own icon for an .exe or .ico file
 // that holds one, otherwise the icon of its type in the icon theme (folders, executables,
-// documents by MIME type; a missing path by the type its name suggests). Transparent when
-// the path is empty or the theme knows no icon for it.
+// documents by MIME type; a missing path by the type its name suggests); the icon that a
+// "theme:" path names. Transparent when the path is empty or the theme knows no icon for it.
 QImage AssociatedIcon(const QString& path);
 
 // Icon number `index` (from 0) of the file: the index-th icon group of a program file, the
-// icon of an .ico file (index 0), or icon `index` of SystemIconFile(). nullopt when the
-// file holds no such icon or cannot be read.
+// icon of an .ico file (index 0), icon `index` of SystemIconFile(), or the icon of a "theme:"
+// path at any index. nullopt when the file holds no such icon or cannot be read.
 std::optional<QImage> FileIcon(const QString& path, int index, int size = kIconSize);
 
 // How many icons the picker lists for a file, by the last three characters of its name:
 // "ico" 1, "exe", "dll" and "icl" the icon groups inside (0 when unreadable), else 0.
-// SystemIconFile() counts the icons of the system icon set.
+// SystemIconFile() counts the icons of the system icon set; a "theme:" path is 1 when its
+// icon can be shown, else 0.
 int IconGroupCount(const QString& path);
 
 // The name under which items refer to the system's own icon set. It is kept in the item

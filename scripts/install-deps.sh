@@ -13,7 +13,7 @@ packages=(
   fonts-wqy-microhei fontconfig
   adwaita-icon-theme hicolor-icon-theme
   nginx-light 7zip openssl
-  liblnk-dev xdg-utils
+  liblnk-dev libbfio-dev xdg-utils
 )
 
 missing=()

@@ -7,6 +7,7 @@
 
 #include "platform/icons.h"
 #include "platform/linux/icon_theme.h"
+#include "platform/theme_icon.h"
 
 namespace platform {
 
@@ -66,6 +67,9 @@ QImage AssociatedIcon(const QString& path) {
     static QHash<QString, QImage> byType;
     if (path.isEmpty()) {
         return TransparentIcon();
+    }
+    if (IsThemeIconFile(path)) {  // an icon of its own, cached with the file icons
+        return FileIcon(path, 0).value_or(TransparentIcon());
     }
     if (ShowsOwnIcon(path)) {
         if (const auto own = FileIcon(path, 0)) {

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "platform/icon_image_decoder.h"
+#include "platform/theme_icon.h"
 
 namespace platform {
 
@@ -61,7 +62,48 @@ void EnsureIconTheme() {
     }
 }
 
+const QStringList kImageSuffixes = {QStringLiteral(".png"), QStringLiteral(".svg"),
+                                    QStringLiteral(".xpm")};
+
+// The name without an image suffix, which desktop entries sometimes add to a theme name.
+QString WithoutImageSuffix(const QString& name) {
+    for (const QString& suffix : kImageSuffixes) {
+        if (name.endsWith(suffix, Qt::CaseInsensitive))
+            return name.chopped(suffix.size());
+    }
+    return name;
+}
+
+// An icon outside the themes: <name>.png, .svg or .xpm (or <name> itself when it has the
+// suffix) in the "pixmaps" folder of an XDG data folder, as the icon theme specification
+// falls back to /usr/share/pixmaps.
+std::optional<QImage> PixmapsIcon(const QString& name, const QString& stem, int size) {
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+        const QString folder = data + QStringLiteral("/pixmaps/");
+        if (name != stem) {
+            if (const auto icon = ReadImageIcon(folder + name, size))
+                return icon;
+            continue;
+        }
+        for (const QString& suffix : kImageSuffixes) {
+            if (const auto icon = ReadImageIcon(folder + name + suffix, size))
+                return icon;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<QImage> NamedThemeIcon(const QString& name, int size) {
+    if (name.isEmpty() || name.contains(u'/'))
+        return std::nullopt;
+    const QString stem = WithoutImageSuffix(name);
+    if (const auto icon = ThemeIcon({name, stem}, size))
+        return icon;
+    return PixmapsIcon(name, stem, size);
+}
 
 std::optional<QImage> ThemeIcon(const QStringList& names, int size) {
     EnsureIconTheme();

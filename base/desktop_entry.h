@@ -1,0 +1,63 @@
+#pragma once
+// The text rules of desktop entry files (Desktop Entry Specification 1.5): the
+// [Desktop Entry] group, its string escapes, localized keys and the Exec key's quoting and
+// field codes. No file is read here.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace base {
+
+class DesktopEntry {
+public:
+    // The [Desktop Entry] group of a desktop entry file's text. nullopt when the text is none:
+    // its first group is not [Desktop Entry] or a line before the next group is neither blank,
+    // a comment (#...) nor a Key=value or Key[locale]=value entry. Blanks around the '=' are
+    // ignored; a key given twice keeps its last value; later groups are not read. A UTF-8
+    // byte order mark and CR LF line ends are accepted.
+    static std::optional<DesktopEntry> Parse(std::string_view text);
+
+    // The value of key (without [locale]) with the string escapes \s \n \t \r \\ resolved;
+    // another backslash stays as it is. nullopt when the group lacks the key.
+    std::optional<std::string> String(std::string_view key) const;
+
+    // The value of the variant of key that best matches the locale (LANG_COUNTRY.ENCODING@
+    // MODIFIER, each part but LANG optional; the encoding is ignored): key[LANG_COUNTRY@
+    // MODIFIER], key[LANG_COUNTRY], key[LANG@MODIFIER], key[LANG], then key itself. The
+    // locales "C" and "POSIX" and an empty one take key itself.
+    std::optional<std::string> LocaleString(std::string_view key, std::string_view locale) const;
+
+    // Whether key is "true" (or "1"); false when it is anything else or missing.
+    bool Boolean(std::string_view key) const;
+
+private:
+    std::map<std::string, std::string, std::less<>> values_;  // "Key" or "Key[ll]" -> raw value
+};
+
+// Resolves the string escapes \s \n \t \r \\ of a value; other backslashes stay.
+std::string UnescapeDesktopString(std::string_view value);
+
+// What the Exec key's field codes stand for.
+struct ExecFieldValues {
+    std::string icon;         // the Icon key's value; "" when there is none
+    std::string name;         // the translated Name (%c)
+    std::string desktopFile;  // the location of the desktop file (%k)
+};
+
+// The words of an Exec value (its string escapes already resolved) with the field codes
+// expanded. Words are separated by spaces (or tabs, line breaks); a word may be quoted in
+// double quotes, inside which \" \` \$ \\ stand for the character (another backslash stays
+// as it is). A reserved character (space, tab, line break, " ' \ > < ~ | & ; $ * ? # ( ) `)
+// outside quotes, or a quote that is never closed, makes the value unparsable: nullopt.
+// Field codes: %f %F %u %U and the deprecated %d %D %n %N %v %m stand for nothing (the
+// launcher passes no files); a word that is only %i becomes the two words "--icon" and the
+// icon when there is one; %c stands for the name, %k for the desktop file, %% for a percent
+// sign; %i inside a word and unknown codes stand for nothing, and a percent sign at the end
+// of a word stays. A word that expands to nothing disappears (a quoted "" stays, empty).
+std::optional<std::vector<std::string>> ExecWords(std::string_view exec,
+                                                  const ExecFieldValues& values);
+
+}  // namespace base

@@ -1,0 +1,96 @@
+// Desktop entries (.desktop files) as launch items; the text rules live in
+// base/desktop_entry.h.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "base/desktop_entry.h"
+#include "base/shell_words.h"
+#include "platform/regular_file.h"
+#include "platform/shortcut.h"
+
+namespace platform {
+namespace {
+
+constexpr std::array kTerminals = {"x-terminal-emulator", "gnome-terminal", "konsole",
+                                   "xfce4-terminal", "xterm"};
+
+// The locale whose names the user reads: LC_ALL, then LC_MESSAGES, then LANG.
+std::string MessagesLocale() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            return value;
+    }
+    return {};
+}
+
+bool IsProgramOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "";
+    while (!folders.empty()) {
+        const std::size_t colon = folders.find(':');
+        std::string folder(folders.substr(0, colon));
+        folders.remove_prefix(colon == std::string_view::npos ? folders.size() : colon + 1);
+        const std::string candidate = (folder.empty() ? std::string(".") : folder) + '/' + name;
+        struct stat info {};
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            access(candidate.c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::string TerminalEmulator() {
+    for (const char* terminal : kTerminals) {
+        if (IsProgramOnPath(terminal))
+            return terminal;
+    }
+    return kTerminals.front();
+}
+
+}  // namespace
+
+std::optional<DesktopShortcut> ResolveDesktopEntry(const std::string& path) {
+    const auto text = ReadRegularFile(path, kMaxShortcutFileBytes);
+    if (!text)
+        return std::nullopt;
+    const auto entry = base::DesktopEntry::Parse(*text);
+    if (!entry || entry->Boolean("Hidden"))
+        return std::nullopt;
+    const std::string locale = MessagesLocale();
+    DesktopShortcut shortcut;
+    shortcut.Name = entry->LocaleString("Name", locale).value_or(std::string());
+    const std::string icon = entry->LocaleString("Icon", locale).value_or(std::string());
+    if (!icon.empty())
+        shortcut.Icon = "theme:" + icon;
+    shortcut.WorkingFolder = entry->String("Path").value_or(std::string());
+
+    const std::string type = entry->String("Type").value_or(std::string());
+    if (type == "Link") {
+        shortcut.Path = entry->String("URL").value_or(std::string());
+        return shortcut.Path.empty() ? std::nullopt : std::optional(shortcut);
+    }
+    if (type != "Application")
+        return std::nullopt;
+    const auto exec = entry->String("Exec");
+    if (!exec)
+        return std::nullopt;
+    auto words = base::ExecWords(*exec, {icon, shortcut.Name, path});
+    if (!words || words->empty() || words->front().empty())
+        return std::nullopt;
+    if (entry->Boolean("Terminal")) {
+        shortcut.Path = TerminalEmulator();
+        shortcut.Parameters = "-e " + base::JoinShellWords(*words);
+    } else {
+        shortcut.Path = words->front();
+        words->erase(words->begin());
+        shortcut.Parameters = base::JoinShellWords(*words);
+    }
+    return shortcut;
+}
+
+}  // namespace platform

@@ -1,0 +1,190 @@
+#include "platform/lnk_test_files.h"
+
+#include "support/utf16_text.h"
+
+namespace lnktest {
+namespace {
+
+constexpr std::uint8_t kLinkClsid[16] = {0x01, 0x14, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                         0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
+
+void AddU16(std::string& bytes, std::uint16_t value) {
+    bytes.push_back(static_cast<char>(value & 0xFF));
+    bytes.push_back(static_cast<char>(value >> 8));
+}
+
+void AddU32(std::string& bytes, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+std::string Utf16(const std::string& utf8) {
+    return test_support::EncodeUtf16Le(utf8);
+}
+
+// A VolumeID: a fixed disk with serial number 0x12345678 and the label "DATA".
+std::string VolumeId() {
+    std::string volume;
+    AddU32(volume, 0x10 + 5);  // VolumeIDSize
+    AddU32(volume, 3);         // DRIVE_FIXED
+    AddU32(volume, 0x12345678);
+    AddU32(volume, 0x10);  // VolumeLabelOffset
+    volume += std::string("DATA") + '\0';
+    return volume;
+}
+
+// A CommonNetworkRelativeLink of a share with no device name.
+std::string NetworkLink(const std::string& share) {
+    std::string link;
+    AddU32(link, static_cast<std::uint32_t>(0x14 + share.size() + 1));
+    AddU32(link, 0);     // CommonNetworkRelativeLinkFlags: no device, no provider type
+    AddU32(link, 0x14);  // NetNameOffset
+    AddU32(link, 0);     // DeviceNameOffset
+    AddU32(link, 0);     // NetworkProviderType
+    link += share + '\0';
+    return link;
+}
+
+std::string LinkInfo(const LinkSpec& spec) {
+    const bool local = spec.localBasePath || spec.localBasePathUnicode;
+    const bool unicode = spec.localBasePathUnicode.has_value();
+    const std::uint32_t headerSize = unicode ? 0x24 : 0x1C;
+    std::string body;  // everything after the header
+    const auto offset = [&] { return static_cast<std::uint32_t>(headerSize + body.size()); };
+    std::uint32_t volumeOffset = 0, localOffset = 0, networkOffset = 0, suffixOffset = 0;
+    std::uint32_t localUnicodeOffset = 0, suffixUnicodeOffset = 0;
+    if (local) {
+        volumeOffset = offset();
+        body += VolumeId();
+        localOffset = offset();
+        body += spec.localBasePath.value_or(std::string()) + '\0';
+    }
+    if (spec.networkShare) {
+        networkOffset = offset();
+        body += NetworkLink(*spec.networkShare);
+    }
+    suffixOffset = offset();
+    body += spec.commonPathSuffix + '\0';
+    if (unicode) {
+        localUnicodeOffset = offset();
+        body += Utf16(*spec.localBasePathUnicode) + std::string(2, '\0');
+        suffixUnicodeOffset = offset();
+        body += Utf16(spec.commonPathSuffix) + std::string(2, '\0');
+    }
+    std::string info;
+    AddU32(info, static_cast<std::uint32_t>(headerSize + body.size()));  // LinkInfoSize
+    AddU32(info, headerSize);
+    AddU32(info, (local ? 1u : 0u) | (spec.networkShare ? 2u : 0u));
+    AddU32(info, volumeOffset);
+    AddU32(info, localOffset);
+    AddU32(info, networkOffset);
+    AddU32(info, suffixOffset);
+    if (unicode) {
+        AddU32(info, localUnicodeOffset);
+        AddU32(info, suffixUnicodeOffset);
+    }
+    return info + body;
+}
+
+void AddString(std::string& bytes, const std::string& text, bool unicode) {
+    if (unicode) {
+        const std::string units = Utf16(text);
+        AddU16(bytes, static_cast<std::uint16_t>(units.size() / 2));
+        bytes += units;
+    } else {
+        AddU16(bytes, static_cast<std::uint16_t>(text.size()));
+        bytes += text;
+    }
+}
+
+// An EnvironmentVariableDataBlock: 260 ANSI bytes and 520 bytes of UTF-16, both padded.
+std::string EnvironmentBlock(const std::string& target) {
+    std::string block;
+    AddU32(block, 0x314);
+    AddU32(block, 0xA0000001);
+    std::string ansi = target;
+    ansi.resize(260, '\0');
+    std::string wide = Utf16(target);
+    wide.resize(520, '\0');
+    return block + ansi + wide;
+}
+
+}  // namespace
+
+void PutU16(std::string& bytes, std::size_t offset, std::uint16_t value) {
+    bytes[offset] = static_cast<char>(value & 0xFF);
+    bytes[offset + 1] = static_cast<char>(value >> 8);
+}
+
+void PutU32(std::string& bytes, std::size_t offset, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+LinkFile BuildLink(const LinkSpec& spec) {
+    const bool hasInfo = spec.localBasePath || spec.localBasePathUnicode || spec.networkShare;
+    std::uint32_t flags = 0;
+    flags |= spec.idList ? kHasLinkTargetIdList : 0;
+    flags |= hasInfo ? kHasLinkInfo : 0;
+    flags |= spec.name ? kHasName : 0;
+    flags |= spec.relativePath ? kHasRelativePath : 0;
+    flags |= spec.workingDir ? kHasWorkingDir : 0;
+    flags |= spec.arguments ? kHasArguments : 0;
+    flags |= spec.iconLocation ? kHasIconLocation : 0;
+    flags |= spec.unicode ? kIsUnicode : 0;
+    flags |= spec.environmentTarget ? kHasExpString : 0;
+
+    LinkFile file;
+    std::string& bytes = file.bytes;
+    AddU32(bytes, 0x4C);
+    bytes.append(reinterpret_cast<const char*>(kLinkClsid), sizeof kLinkClsid);
+    AddU32(bytes, flags);
+    AddU32(bytes, 0x20);        // FILE_ATTRIBUTE_ARCHIVE
+    bytes.append(3 * 8, '\0');  // creation, access and write times
+    AddU32(bytes, 4096);        // FileSize
+    AddU32(bytes, static_cast<std::uint32_t>(spec.iconIndex));
+    AddU32(bytes, spec.showCommand);
+    AddU16(bytes, spec.hotKey);
+    bytes.append(2 + 4 + 4, '\0');  // reserved
+
+    if (spec.idList) {
+        file.idList = bytes.size();
+        // One item (a root folder item of "My Computer") and the terminal ID.
+        const std::uint8_t item[] = {0x14, 0x00, 0x1F, 0x50, 0xE0, 0x4F, 0xD0, 0x20, 0xEA, 0x3A,
+                                     0x69, 0x10, 0xA2, 0xD8, 0x08, 0x00, 0x2B, 0x30, 0x30, 0x9D};
+        AddU16(bytes, static_cast<std::uint16_t>(sizeof item + 2));
+        bytes.append(reinterpret_cast<const char*>(item), sizeof item);
+        AddU16(bytes, 0);
+    }
+    if (hasInfo) {
+        file.linkInfo = bytes.size();
+        bytes += LinkInfo(spec);
+    }
+    file.stringData = bytes.size();
+    for (const auto* text :
+         {&spec.name, &spec.relativePath, &spec.workingDir, &spec.arguments, &spec.iconLocation}) {
+        if (*text)
+            AddString(bytes, **text, spec.unicode);
+    }
+    file.extraData = bytes.size();
+    if (spec.environmentTarget)
+        bytes += EnvironmentBlock(*spec.environmentTarget);
+    AddU32(bytes, 0);  // TerminalBlock
+    return file;
+}
+
+LinkSpec FullLinkSpec() {
+    LinkSpec spec;
+    spec.localBasePath = "C:\\Tools\\app.exe";
+    spec.name = "The app";
+    spec.relativePath = ".\\app.exe";
+    spec.workingDir = "C:\\Tools";
+    spec.arguments = "--open \"a b.txt\"";
+    spec.iconLocation = "C:\\Tools\\icons.dll";
+    spec.iconIndex = 2;
+    spec.showCommand = 3;
+    spec.hotKey = 0x0654;
+    return spec;
+}
+
+}  // namespace lnktest
