@@ -36,8 +36,8 @@ void PrintTo(const ShortcutInfo& i, std::ostream* out) {
 namespace {
 
 using lnktest::BuildLink;
-using lnktest::FullLinkSpec;
-using lnktest::LinkSpec;
+using lnktest::FullLinkFields;
+using lnktest::LinkFields;
 
 // What a caller had in the record before: a failed read leaves it as it is.
 ShortcutInfo Before() {
@@ -73,28 +73,28 @@ protected:
 };
 
 TEST_F(LnkShortcutTest, ReadsEveryFieldOfALink) {
-    const auto [ok, info] = Resolve(BuildLink(FullLinkSpec()).bytes);
+    const auto [ok, info] = Resolve(BuildLink(FullLinkFields()).bytes);
     EXPECT_TRUE(ok);
     EXPECT_EQ(info, FullInfo());
 }
 
 TEST_F(LnkShortcutTest, ALinkWithOnlyATargetLeavesTheRestEmpty) {
-    LinkSpec spec;
-    spec.localBasePath = "D:\\Games\\game.exe";
-    const auto [ok, info] = Resolve(BuildLink(spec).bytes);
+    LinkFields fields;
+    fields.localBasePath = "D:\\Games\\game.exe";
+    const auto [ok, info] = Resolve(BuildLink(fields).bytes);
     EXPECT_TRUE(ok);
     EXPECT_EQ(info, (ShortcutInfo{"D:\\Games\\game.exe", "", "", "", 1, "", ""}));
 }
 
 TEST_F(LnkShortcutTest, ReadsUnicodeTextInTargetAndStrings) {
-    LinkSpec spec;
-    spec.localBasePath = "C:\\??\\??.exe";  // what an ANSI reader of the name would see
-    spec.localBasePathUnicode = "C:\\程序\\应用 ü.exe";
-    spec.arguments = "--标题 \"文件.txt\"";
-    spec.workingDir = "C:\\程序";
-    spec.name = "说明";
-    spec.iconLocation = "C:\\程序\\图标.ico";
-    const auto [ok, info] = Resolve(BuildLink(spec).bytes);
+    LinkFields fields;
+    fields.localBasePath = "C:\\??\\??.exe";  // what an ANSI reader of the name would see
+    fields.localBasePathUnicode = "C:\\程序\\应用 ü.exe";
+    fields.arguments = "--标题 \"文件.txt\"";
+    fields.workingDir = "C:\\程序";
+    fields.name = "说明";
+    fields.iconLocation = "C:\\程序\\图标.ico";
+    const auto [ok, info] = Resolve(BuildLink(fields).bytes);
     EXPECT_TRUE(ok);
     EXPECT_EQ(info, (ShortcutInfo{"C:\\程序\\应用 ü.exe", "--标题 \"文件.txt\"", "C:\\程序",
                                   "C:\\程序\\图标.ico,0", 1, "", "说明"}));
@@ -103,34 +103,34 @@ TEST_F(LnkShortcutTest, ReadsUnicodeTextInTargetAndStrings) {
 // Characters outside the Basic Multilingual Plane (UTF-16 surrogate pairs), which liblnk
 // itself decodes wrongly.
 TEST_F(LnkShortcutTest, ReadsCharactersBeyondTheBasicPlane) {
-    LinkSpec spec;
-    spec.localBasePath = "C:\\x";
-    spec.localBasePathUnicode = "C:\\𠮷野家\\";
-    spec.commonPathSuffix = "app.exe";
-    spec.arguments = "--emoji 😀 \U0010FFFF";
-    spec.workingDir = "C:\\𠮷";
-    spec.name = "😀 and ü";
-    spec.iconLocation = "C:\\😀.ico";
-    const auto [ok, info] = Resolve(BuildLink(spec).bytes);
+    LinkFields fields;
+    fields.localBasePath = "C:\\x";
+    fields.localBasePathUnicode = "C:\\𠮷野家\\";
+    fields.commonPathSuffix = "app.exe";
+    fields.arguments = "--emoji 😀 \U0010FFFF";
+    fields.workingDir = "C:\\𠮷";
+    fields.name = "😀 and ü";
+    fields.iconLocation = "C:\\😀.ico";
+    const auto [ok, info] = Resolve(BuildLink(fields).bytes);
     EXPECT_TRUE(ok);
     EXPECT_EQ(info, (ShortcutInfo{"C:\\𠮷野家\\app.exe", "--emoji 😀 \U0010FFFF", "C:\\𠮷",
                                   "C:\\😀.ico,0", 1, "", "😀 and ü"}));
 
-    LinkSpec network;
+    LinkFields network;
     network.networkShare = "\\\\server\\share";
     network.localBasePathUnicode = "Z:\\";
     network.commonPathSuffix = "dir";  // the Unicode suffix is the same text
-    spec.localBasePath = "Z:\\";
+    fields.localBasePath = "Z:\\";
     EXPECT_EQ(Resolve(BuildLink(network).bytes).second.Target, "\\\\server\\share\\dir");
 }
 
 TEST_F(LnkShortcutTest, ReadsAnsiTextAsCodePage936) {
-    LinkSpec spec;
-    spec.unicode = false;
-    spec.localBasePath = "C:\\\xB3\xCC\xD0\xF2.exe";  // 程序 in GBK
-    spec.arguments = "\xB2\xCE\xCA\xFD";              // 参数
-    spec.name = "\xCB\xB5\xC3\xF7";                   // 说明
-    const auto [ok, info] = Resolve(BuildLink(spec).bytes);
+    LinkFields fields;
+    fields.unicode = false;
+    fields.localBasePath = "C:\\\xB3\xCC\xD0\xF2.exe";  // 程序 in GBK
+    fields.arguments = "\xB2\xCE\xCA\xFD";              // 参数
+    fields.name = "\xCB\xB5\xC3\xF7";                   // 说明
+    const auto [ok, info] = Resolve(BuildLink(fields).bytes);
     EXPECT_TRUE(ok);
     EXPECT_EQ(info.Target, "C:\\程序.exe");
     EXPECT_EQ(info.Arguments, "参数");
@@ -138,13 +138,13 @@ TEST_F(LnkShortcutTest, ReadsAnsiTextAsCodePage936) {
 }
 
 TEST_F(LnkShortcutTest, PrefersTheNetworkPath) {
-    LinkSpec spec;
-    spec.localBasePath = "Z:\\";
-    spec.networkShare = "\\\\server\\share";
-    spec.commonPathSuffix = "tools\\app.exe";
-    EXPECT_EQ(Resolve(BuildLink(spec).bytes).second.Target, "\\\\server\\share\\tools\\app.exe");
+    LinkFields fields;
+    fields.localBasePath = "Z:\\";
+    fields.networkShare = "\\\\server\\share";
+    fields.commonPathSuffix = "tools\\app.exe";
+    EXPECT_EQ(Resolve(BuildLink(fields).bytes).second.Target, "\\\\server\\share\\tools\\app.exe");
 
-    LinkSpec networkOnly;
+    LinkFields networkOnly;
     networkOnly.networkShare = "\\\\nas\\\xB9\xAB\xB9\xB2";  // 公共 in GBK (an ANSI string)
     networkOnly.commonPathSuffix = "readme.txt";
     const auto [ok, info] = Resolve(BuildLink(networkOnly).bytes);
@@ -153,20 +153,20 @@ TEST_F(LnkShortcutTest, PrefersTheNetworkPath) {
 }
 
 TEST_F(LnkShortcutTest, FallsBackToTheEnvironmentTarget) {
-    LinkSpec spec;
-    spec.environmentTarget = "%windir%\\notepad.exe";
-    spec.arguments = "x.txt";
-    const auto [ok, info] = Resolve(BuildLink(spec).bytes);
+    LinkFields fields;
+    fields.environmentTarget = "%windir%\\notepad.exe";
+    fields.arguments = "x.txt";
+    const auto [ok, info] = Resolve(BuildLink(fields).bytes);
     EXPECT_TRUE(ok);
     EXPECT_EQ(info.Target, "%windir%\\notepad.exe");
     EXPECT_EQ(info.Arguments, "x.txt");
 }
 
 TEST_F(LnkShortcutTest, ALinkWithoutAnyPathReadsButHasNoTarget) {
-    LinkSpec spec;
-    spec.idList = true;  // the target named by shell items only
-    spec.arguments = "-x";
-    const auto [ok, info] = Resolve(BuildLink(spec).bytes);
+    LinkFields fields;
+    fields.idList = true;  // the target named by shell items only
+    fields.arguments = "-x";
+    const auto [ok, info] = Resolve(BuildLink(fields).bytes);
     EXPECT_FALSE(ok);
     EXPECT_EQ(info, (ShortcutInfo{"", "-x", "", "", 1, "", ""}));
 }
@@ -189,13 +189,13 @@ TEST_F(LnkShortcutTest, ShowCommandHotKeyAndIconNumber) {
         {99, 1, 0x0100, "256", 1, "i.dll,1"},
     };
     for (const Case& c : cases) {
-        LinkSpec spec;
-        spec.localBasePath = "C:\\a.exe";
-        spec.iconLocation = "i.dll";
-        spec.showCommand = c.show;
-        spec.hotKey = c.hotKey;
-        spec.iconIndex = c.iconIndex;
-        const auto [ok, info] = Resolve(BuildLink(spec).bytes);
+        LinkFields fields;
+        fields.localBasePath = "C:\\a.exe";
+        fields.iconLocation = "i.dll";
+        fields.showCommand = c.show;
+        fields.hotKey = c.hotKey;
+        fields.iconIndex = c.iconIndex;
+        const auto [ok, info] = Resolve(BuildLink(fields).bytes);
         EXPECT_TRUE(ok);
         EXPECT_EQ(info.ShowCommand, c.expectedShow) << c.show;
         EXPECT_EQ(info.Hotkey, c.expectedHotKey) << c.hotKey;
@@ -204,7 +204,7 @@ TEST_F(LnkShortcutTest, ShowCommandHotKeyAndIconNumber) {
 }
 
 TEST_F(LnkShortcutTest, AFileThatIsNoLinkLeavesTheRecordAlone) {
-    const std::string link = BuildLink(FullLinkSpec()).bytes;
+    const std::string link = BuildLink(FullLinkFields()).bytes;
     std::string wrongClsid = link;
     wrongClsid[4] ^= 1;
     std::string wrongHeaderSize = link;
@@ -232,7 +232,7 @@ TEST_F(LnkShortcutTest, WhatCannotBeReadLeavesTheRecordAlone) {
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     std::vector<std::string> paths = {folder_ + "missing.lnk", fifo, folder, std::string()};
     // Without permission to read (root reads any file, so only for other users).
-    const std::string unreadable = Write("unreadable.lnk", BuildLink(FullLinkSpec()).bytes);
+    const std::string unreadable = Write("unreadable.lnk", BuildLink(FullLinkFields()).bytes);
     ASSERT_EQ(chmod(unreadable.c_str(), 0), 0);
     if (geteuid() != 0)
         paths.push_back(unreadable);
@@ -246,11 +246,11 @@ TEST_F(LnkShortcutTest, WhatCannotBeReadLeavesTheRecordAlone) {
 // Cut short at every length: up to the end of the StringData nothing is read, from there on
 // only the terminal block is missing and the link reads whole.
 TEST_F(LnkShortcutTest, ACutShortLinkIsRefusedOrReadWhole) {
-    LinkSpec spec = FullLinkSpec();
-    spec.idList = true;
-    spec.localBasePathUnicode = "C:\\Tools\\app.exe";
-    spec.environmentTarget = "%ProgramFiles%\\app.exe";
-    const lnktest::LinkFile link = BuildLink(spec);
+    LinkFields fields = FullLinkFields();
+    fields.idList = true;
+    fields.localBasePathUnicode = "C:\\Tools\\app.exe";
+    fields.environmentTarget = "%ProgramFiles%\\app.exe";
+    const lnktest::LinkFile link = BuildLink(fields);
     for (std::size_t length = 0; length < link.bytes.size(); ++length) {
         const auto [ok, info] = Resolve(link.bytes.substr(0, length));
         if (length < link.extraData) {
@@ -267,12 +267,12 @@ TEST_F(LnkShortcutTest, ACutShortLinkIsRefusedOrReadWhole) {
 // large: never a crash (the ASan build checks the reads too); a record that changes gets
 // the link's text or nothing in each field, and true only with a target.
 TEST_F(LnkShortcutTest, ADamagedLinkNeverCrashes) {
-    LinkSpec spec = FullLinkSpec();
-    spec.idList = true;
-    spec.localBasePathUnicode = "C:\\Tools\\app.exe";
-    spec.networkShare = "\\\\server\\share";
-    spec.environmentTarget = "%ProgramFiles%\\app.exe";
-    const std::string link = BuildLink(spec).bytes;
+    LinkFields fields = FullLinkFields();
+    fields.idList = true;
+    fields.localBasePathUnicode = "C:\\Tools\\app.exe";
+    fields.networkShare = "\\\\server\\share";
+    fields.environmentTarget = "%ProgramFiles%\\app.exe";
+    const std::string link = BuildLink(fields).bytes;
     int read = 0;
     const auto check = [&](const std::string& bytes, std::size_t at) {
         const auto [ok, info] = Resolve(bytes);
@@ -303,7 +303,7 @@ TEST_F(LnkShortcutTest, ADamagedLinkNeverCrashes) {
 }
 
 TEST_F(LnkShortcutTest, HugeSizesInsideTheLinkAreRefusedBeforeAnythingIsAllocated) {
-    const lnktest::LinkFile link = BuildLink(FullLinkSpec());
+    const lnktest::LinkFile link = BuildLink(FullLinkFields());
     for (const std::uint32_t size : {0xFFFFFF00u, 0x7FFFFFFFu, 0x10000u}) {
         std::string damaged = link.bytes;
         lnktest::PutU32(damaged, link.linkInfo, size);  // LinkInfoSize
@@ -317,10 +317,10 @@ TEST_F(LnkShortcutTest, HugeSizesInsideTheLinkAreRefusedBeforeAnythingIsAllocate
 }
 
 TEST(LnkLayout, TheCheckedLinkKeepsOnlyWhatIsRead) {
-    LinkSpec spec = FullLinkSpec();
-    spec.idList = true;
-    spec.environmentTarget = "%windir%\\x.exe";
-    const lnktest::LinkFile link = BuildLink(spec);
+    LinkFields fields = FullLinkFields();
+    fields.idList = true;
+    fields.environmentTarget = "%windir%\\x.exe";
+    const lnktest::LinkFile link = BuildLink(fields);
     std::string withUnknownBlock = link.bytes;
     withUnknownBlock.insert(link.extraData, std::string("\x0C\0\0\0\x05\0\0\xA0\1\2\3\4", 12));
     const auto view = [](const std::string& bytes) {

@@ -45,9 +45,9 @@ std::string NetworkLink(const std::string& share) {
     return link;
 }
 
-std::string LinkInfo(const LinkSpec& spec) {
-    const bool local = spec.localBasePath || spec.localBasePathUnicode;
-    const bool unicode = spec.localBasePathUnicode.has_value();
+std::string LinkInfo(const LinkFields& fields) {
+    const bool local = fields.localBasePath || fields.localBasePathUnicode;
+    const bool unicode = fields.localBasePathUnicode.has_value();
     const std::uint32_t headerSize = unicode ? 0x24 : 0x1C;
     std::string body;  // everything after the header
     const auto offset = [&] { return static_cast<std::uint32_t>(headerSize + body.size()); };
@@ -57,24 +57,24 @@ std::string LinkInfo(const LinkSpec& spec) {
         volumeOffset = offset();
         body += VolumeId();
         localOffset = offset();
-        body += spec.localBasePath.value_or(std::string()) + '\0';
+        body += fields.localBasePath.value_or(std::string()) + '\0';
     }
-    if (spec.networkShare) {
+    if (fields.networkShare) {
         networkOffset = offset();
-        body += NetworkLink(*spec.networkShare);
+        body += NetworkLink(*fields.networkShare);
     }
     suffixOffset = offset();
-    body += spec.commonPathSuffix + '\0';
+    body += fields.commonPathSuffix + '\0';
     if (unicode) {
         localUnicodeOffset = offset();
-        body += Utf16(*spec.localBasePathUnicode) + std::string(2, '\0');
+        body += Utf16(*fields.localBasePathUnicode) + std::string(2, '\0');
         suffixUnicodeOffset = offset();
-        body += Utf16(spec.commonPathSuffix) + std::string(2, '\0');
+        body += Utf16(fields.commonPathSuffix) + std::string(2, '\0');
     }
     std::string info;
     AddU32(info, static_cast<std::uint32_t>(headerSize + body.size()));  // LinkInfoSize
     AddU32(info, headerSize);
-    AddU32(info, (local ? 1u : 0u) | (spec.networkShare ? 2u : 0u));
+    AddU32(info, (local ? 1u : 0u) | (fields.networkShare ? 2u : 0u));
     AddU32(info, volumeOffset);
     AddU32(info, localOffset);
     AddU32(info, networkOffset);
@@ -121,18 +121,18 @@ void PutU32(std::string& bytes, std::size_t offset, std::uint32_t value) {
         bytes[offset + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-LinkFile BuildLink(const LinkSpec& spec) {
-    const bool hasInfo = spec.localBasePath || spec.localBasePathUnicode || spec.networkShare;
+LinkFile BuildLink(const LinkFields& fields) {
+    const bool hasInfo = fields.localBasePath || fields.localBasePathUnicode || fields.networkShare;
     std::uint32_t flags = 0;
-    flags |= spec.idList ? kHasLinkTargetIdList : 0;
+    flags |= fields.idList ? kHasLinkTargetIdList : 0;
     flags |= hasInfo ? kHasLinkInfo : 0;
-    flags |= spec.name ? kHasName : 0;
-    flags |= spec.relativePath ? kHasRelativePath : 0;
-    flags |= spec.workingDir ? kHasWorkingDir : 0;
-    flags |= spec.arguments ? kHasArguments : 0;
-    flags |= spec.iconLocation ? kHasIconLocation : 0;
-    flags |= spec.unicode ? kIsUnicode : 0;
-    flags |= spec.environmentTarget ? kHasExpString : 0;
+    flags |= fields.name ? kHasName : 0;
+    flags |= fields.relativePath ? kHasRelativePath : 0;
+    flags |= fields.workingDir ? kHasWorkingDir : 0;
+    flags |= fields.arguments ? kHasArguments : 0;
+    flags |= fields.iconLocation ? kHasIconLocation : 0;
+    flags |= fields.unicode ? kIsUnicode : 0;
+    flags |= fields.environmentTarget ? kHasExpString : 0;
 
     LinkFile file;
     std::string& bytes = file.bytes;
@@ -142,12 +142,12 @@ LinkFile BuildLink(const LinkSpec& spec) {
     AddU32(bytes, 0x20);        // FILE_ATTRIBUTE_ARCHIVE
     bytes.append(3 * 8, '\0');  // creation, access and write times
     AddU32(bytes, 4096);        // FileSize
-    AddU32(bytes, static_cast<std::uint32_t>(spec.iconIndex));
-    AddU32(bytes, spec.showCommand);
-    AddU16(bytes, spec.hotKey);
+    AddU32(bytes, static_cast<std::uint32_t>(fields.iconIndex));
+    AddU32(bytes, fields.showCommand);
+    AddU16(bytes, fields.hotKey);
     bytes.append(2 + 4 + 4, '\0');  // reserved
 
-    if (spec.idList) {
+    if (fields.idList) {
         file.idList = bytes.size();
         // One item (a root folder item of "My Computer") and the terminal ID.
         const std::uint8_t item[] = {0x14, 0x00, 0x1F, 0x50, 0xE0, 0x4F, 0xD0, 0x20, 0xEA, 0x3A,
@@ -158,33 +158,33 @@ LinkFile BuildLink(const LinkSpec& spec) {
     }
     if (hasInfo) {
         file.linkInfo = bytes.size();
-        bytes += LinkInfo(spec);
+        bytes += LinkInfo(fields);
     }
     file.stringData = bytes.size();
-    for (const auto* text :
-         {&spec.name, &spec.relativePath, &spec.workingDir, &spec.arguments, &spec.iconLocation}) {
+    for (const auto* text : {&fields.name, &fields.relativePath, &fields.workingDir,
+                             &fields.arguments, &fields.iconLocation}) {
         if (*text)
-            AddString(bytes, **text, spec.unicode);
+            AddString(bytes, **text, fields.unicode);
     }
     file.extraData = bytes.size();
-    if (spec.environmentTarget)
-        bytes += EnvironmentBlock(*spec.environmentTarget);
+    if (fields.environmentTarget)
+        bytes += EnvironmentBlock(*fields.environmentTarget);
     AddU32(bytes, 0);  // TerminalBlock
     return file;
 }
 
-LinkSpec FullLinkSpec() {
-    LinkSpec spec;
-    spec.localBasePath = "C:\\Tools\\app.exe";
-    spec.name = "The app";
-    spec.relativePath = ".\\app.exe";
-    spec.workingDir = "C:\\Tools";
-    spec.arguments = "--open \"a b.txt\"";
-    spec.iconLocation = "C:\\Tools\\icons.dll";
-    spec.iconIndex = 2;
-    spec.showCommand = 3;
-    spec.hotKey = 0x0654;
-    return spec;
+LinkFields FullLinkFields() {
+    LinkFields fields;
+    fields.localBasePath = "C:\\Tools\\app.exe";
+    fields.name = "The app";
+    fields.relativePath = ".\\app.exe";
+    fields.workingDir = "C:\\Tools";
+    fields.arguments = "--open \"a b.txt\"";
+    fields.iconLocation = "C:\\Tools\\icons.dll";
+    fields.iconIndex = 2;
+    fields.showCommand = 3;
+    fields.hotKey = 0x0654;
+    return fields;
 }
 
 }  // namespace lnktest

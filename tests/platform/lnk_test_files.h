@@ -21,7 +21,7 @@ inline constexpr std::uint32_t kHasIconLocation = 0x40;
 inline constexpr std::uint32_t kIsUnicode = 0x80;
 inline constexpr std::uint32_t kHasExpString = 0x200;
 
-struct LinkSpec {
+struct LinkFields {
     // LinkInfo, written when any of these three is set. The ANSI path is written as its
     // bytes are; the Unicode one (UTF-8 here) in UTF-16, with a LinkInfo header of 0x24.
     std::optional<std::string> localBasePath;
@@ -54,11 +54,11 @@ struct LinkFile {
     std::size_t extraData = 0;   // offset of the first ExtraData block (or terminal block)
 };
 
-LinkFile BuildLink(const LinkSpec& spec);
+LinkFile BuildLink(const LinkFields& fields);
 
 // A link with every field set: a local path C:\Tools\app.exe, arguments, a working folder,
 // an icon location, show command 3, hot key 0x0654 (Ctrl+Alt+T) and a description.
-LinkSpec FullLinkSpec();
+LinkFields FullLinkFields();
 
 void PutU16(std::string& bytes, std::size_t offset, std::uint16_t value);
 void PutU32(std::string& bytes, std::size_t offset, std::uint32_t value);
