@@ -5,7 +5,7 @@
 build_bench() {
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLAUNCHER_BENCH=ON \
     -DLAUNCHER_TESTS=OFF >/dev/null
-  ninja -C "$build" "$1" >/dev/null
+  ninja -C "$build" -j"${JOBS:-2}" "$1" >/dev/null
 }
 
 # run_gbench PROGRAM: five interleaved repetitions, aggregates only, as JSON on stdout.
