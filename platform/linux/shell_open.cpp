@@ -242,6 +242,11 @@ bool StartProgram(const std::string& file, const std::string& path, const std::s
 }  // namespace
 
 bool ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder) {
+    // A NUL byte would cut the name short and so name something else.
+    if (file.find('\0') != std::string::npos) {
+        ShowError(NotFoundText(file));
+        return false;
+    }
     if (IsUrl(file))
         return OpenOnTheDesktop(file, file);
     std::string path = file;

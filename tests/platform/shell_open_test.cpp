@@ -352,6 +352,7 @@ TEST_F(ShellOpenTest, FailuresToStartAreToldAtOnce) {
         {"no-such-program-anywhere", "", "", NotFound("no-such-program-anywhere")},
         {folder_ + "missing", "", "", NotFound(folder_ + "missing")},
         {program + "/", "", "", NotFound(program + "/")},
+        {program + '\0' + "x", "", "", NotFound(program + '\0' + "x")},
         {"not a scheme://x", "", "", NotFound("not a scheme://x")},
         {program, missing, "", "无法启动“" + program + "”：工作文件夹“" + missing + "”不存在。"},
         {broken, "", "", "无法启动“" + broken + "”：文件格式无法执行。"},
