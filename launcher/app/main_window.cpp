@@ -8,6 +8,7 @@
 #include "launcher/core/store.h"
 #include "launcher/items/category_panel.h"
 #include "launcher/items/cell_colour_painting.h"
+#include "launcher/items/item_drop.h"
 #include "launcher/items/item_views.h"
 #include "launcher/shell/hotkey.h"
 #include "launcher/shell/tray_icon.h"
@@ -118,8 +119,8 @@ void MainWindow::createControls() {
     webPanel_ = new WebPanel(this);
     webPanel_->setGeometry(168, 16, 400, 200);
 
-    panel_ = new CategoryPanel({rollerMenu_, categoryList_, itemListTemplate_, infoBox_}, store(),
-                               settings(), appState(), this);
+    panel_ = new CategoryPanel({this, rollerMenu_, categoryList_, itemListTemplate_, infoBox_},
+                               store(), settings(), appState(), this);
 }
 
 // The created handler: its steps run in this order.
@@ -132,6 +133,8 @@ void MainWindow::onCreated() {
     // Qt draws every control with the desktop's style: there is no separate switch.
     setWindowTitle(kMainWindowCaption);
     dropTarget_->Register(this);
+    connect(dropTarget_, &ui::DropTarget::filesDropped, panel_,
+            [this](const QString& text) { DropItems(*panel_, text.toStdString()); });
     rollerMenu_->insertGroup(0, "分类菜单", categoryList_);
     rollerMenu_->openGroup(1);  // the program group is the open one at start-up
     infoBox_->setGeometry(itemListTemplate_->geometry());

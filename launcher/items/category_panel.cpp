@@ -1,17 +1,30 @@
 #include "launcher/items/category_panel.h"
 
+#include "launcher/items/category_editor.h"
+#include "launcher/items/item_commands.h"
+#include "launcher/items/item_drop.h"
 #include "launcher/items/list_events.h"
 
 #include <QMenu>
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace {
 
-QMenu* makeMenu(QWidget* parent, const char* name, std::initializer_list<const char*> entries) {
+struct MenuEntry {
+    const char* text;
+    std::function<void()> command;
+};
+
+QMenu* makeMenu(QWidget* parent, const char* name, std::initializer_list<MenuEntry> entries) {
     auto* menu = new QMenu(name, parent);
     menu->setObjectName(name);
-    for (const char* entry : entries)
-        menu->addAction(entry);
+    for (const MenuEntry& entry : entries) {
+        QAction* action = menu->addAction(entry.text);
+        if (entry.command)
+            QObject::connect(action, &QAction::triggered, menu, entry.command);
+    }
     return menu;
 }
 
@@ -25,10 +38,14 @@ CategoryPanel::CategoryPanel(const Widgets& widgets, Store& store, const Setting
       settings_(settings),
       state_(state),
       categoryMenu_(makeMenu(widgets.categoryList, "分类菜单",
-                             {"&1.新建分类", "&2.修改分类", "&3.删除分类"})),
-      itemMenu_(makeMenu(
-          widgets.categoryList, "项目菜单",
-          {"&1.新建项目 (拖放文件,支持复数!)", "&2.修改项目", "&3.浏览目录", "&4.删除项目"})) {
+                             {{"&1.新建分类", [this] { NewCategory(*this); }},
+                              {"&2.修改分类", [this] { ModifyCategory(*this); }},
+                              {"&3.删除分类", [this] { DeleteCategory(*this); }}})),
+      itemMenu_(makeMenu(widgets.categoryList, "项目菜单",
+                         {{"&1.新建项目 (拖放文件,支持复数!)", ExplainNewItem},
+                          {"&2.修改项目", nullptr},
+                          {"&3.浏览目录", [this] { OpenItemFolder(*this); }},
+                          {"&4.删除项目", [this] { DeleteSelectedItem(*this); }}})) {
     ConnectCategoryListEvents(*this);
 }
 

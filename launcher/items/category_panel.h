@@ -13,6 +13,7 @@
 class QMenu;
 class QTextEdit;
 class QTreeWidget;
+class QWidget;
 class RollerMenu;
 struct AppState;
 struct Settings;
@@ -22,6 +23,7 @@ class CategoryPanel : public QObject {
     Q_OBJECT
 public:
     struct Widgets {
+        QWidget* mainWindow = nullptr;     // disabled while an editor is open; owns the editors
         RollerMenu* rollerMenu = nullptr;  // holds the category list as its first group
         QTreeWidget* categoryList = nullptr;
         QTreeWidget* itemListTemplate = nullptr;
@@ -33,6 +35,7 @@ public:
                   QObject* parent);
     ~CategoryPanel() override;
 
+    QWidget* mainWindow() const { return widgets_.mainWindow; }
     RollerMenu* rollerMenu() const { return widgets_.rollerMenu; }
     QTreeWidget* categoryList() const { return widgets_.categoryList; }
     QTreeWidget* itemListTemplate() const { return widgets_.itemListTemplate; }

@@ -3,6 +3,7 @@
 #include "launcher/core/app_state.h"
 #include "launcher/core/store.h"
 #include "launcher/items/category_panel.h"
+#include "launcher/items/item_commands.h"
 #include "launcher/items/item_views.h"
 #include "launcher/items/list_rows.h"
 #include "launcher/ui/roller_menu.h"
@@ -71,6 +72,8 @@ void ConnectItemViewEvents(CategoryPanel& panel, QTreeWidget* view) {
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(view, &QWidget::customContextMenuRequested, &panel,
                      [&panel] { ui::PopupMenu(panel.itemMenu()); });
+    QObject::connect(view, &QTreeWidget::itemActivated, &panel,
+                     [&panel] { LaunchSelectedItem(panel); });
 }
 
 bool BindCategoryListSwapper(CategoryPanel& panel) {

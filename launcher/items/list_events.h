@@ -10,8 +10,8 @@ class QTreeWidget;
 // store is loaded) and the program group's header event.
 void ConnectCategoryListEvents(CategoryPanel& panel);
 
-// Connects an item view's events: the popup menu "项目菜单" and dragging one item row
-// onto another.
+// Connects an item view's events: the popup menu "项目菜单", dragging one item row onto
+// another, and starting the item of a row (double click or Enter).
 void ConnectItemViewEvents(CategoryPanel& panel, QTreeWidget* view);
 
 // Binds the category list's row swapper; false when it is bound already.

@@ -91,22 +91,39 @@ void DropTarget::Register(QWidget* window) {
     window->installEventFilter(this);
 }
 
+namespace {
+
+// The local paths among the dropped addresses: a single path, or every path followed by
+// CR LF; empty when the drop holds no local file (a browser link, plain text).
+QString droppedPathsText(const QMimeData* data) {
+    QStringList paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    if (paths.size() == 1)
+        return paths.front();
+    QString text;
+    for (const QString& path : paths)
+        text += path + QStringLiteral("\r\n");
+    return text;
+}
+
+}  // namespace
+
 bool DropTarget::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
         auto* drag = static_cast<QDropEvent*>(event);
-        if (drag->mimeData()->hasUrls()) {
+        if (!droppedPathsText(drag->mimeData()).isEmpty()) {
             drag->acceptProposedAction();
             return true;
         }
     } else if (event->type() == QEvent::Drop) {
         auto* drop = static_cast<QDropEvent*>(event);
-        QStringList paths;
-        for (const QUrl& url : drop->mimeData()->urls())
-            if (url.isLocalFile())
-                paths << url.toLocalFile();
+        const QString text = droppedPathsText(drop->mimeData());
+        if (text.isEmpty())
+            return QObject::eventFilter(watched, event);
         drop->acceptProposedAction();
-        if (!paths.isEmpty())
-            emit filesDropped(paths);
+        emit filesDropped(text);
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -45,7 +45,8 @@ void ConfigureListView(QTreeWidget* list);
 // beside it in the same parent. The caller connects its events to the template's handlers.
 QTreeWidget* CopyListView(const QTreeWidget* listTemplate);
 
-// Receives files dropped on a window and reports their local paths.
+// Receives files dropped on a window and reports their local paths as one text: a single
+// path, or every path followed by CR LF. Drops without a local file are refused.
 class DropTarget : public QObject {
     Q_OBJECT
 public:
@@ -54,7 +55,7 @@ public:
     void Register(QWidget* window);
 
 signals:
-    void filesDropped(const QStringList& paths);
+    void filesDropped(const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

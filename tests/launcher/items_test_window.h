@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -186,3 +187,42 @@ inline void drag(QTreeWidget* list, int fromRow, int toRow,
         *cursorWhileHeld = list->viewport()->cursor().shape();
     sendMouse(list, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
+
+inline void keyClick(QWidget* widget, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// A started launcher with the category group open.
+struct LoadedLauncher : ItemsTestLauncher {
+    MainWindow* window = nullptr;
+    QTreeWidget* list = nullptr;
+
+    explicit LoadedLauncher(const std::vector<TestCategory>& categories)
+        : ItemsTestLauncher(categories) {
+        window = &start();
+        list = window->categoryList();
+        openCategoryGroup();
+    }
+    void clickRow(int row) { click(list, rowCentre(list, row)); }
+    QTreeWidget* view(int slot) const { return window->panel().itemViews()[slot]; }
+
+    // Saves as an exit does, then starts anew on the same program folder as the next run
+    // would: fresh state, an empty store until the load, and a runtime folder of its own
+    // (this process keeps the first window's single-instance lock).
+    void restart() {
+        window->saveAll();
+        ItemsTestLauncher::window.reset();
+        appState() = AppState{};
+        settings() = Settings{};
+        store() = Store{};
+        ClearCellColours();
+        QDir(folders.runtimePath()).mkpath("next");
+        ::setenv("XDG_RUNTIME_DIR", (folders.runtimePath() + "/next").toLocal8Bit().constData(), 1);
+        window = &start();
+        list = window->categoryList();
+        openCategoryGroup();
+    }
+};

@@ -27,13 +27,6 @@ std::vector<TestCategory> threeCategories() {
             {"工具", {}}};
 }
 
-void keyClick(QWidget* widget, Qt::Key key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
-
 // The colour painted near the right end of a row's name cell.
 QColor paintedBack(QTreeWidget* list, int row) {
     const QRect cell = list->visualItemRect(list->topLevelItem(row));
@@ -41,21 +34,8 @@ QColor paintedBack(QTreeWidget* list, int row) {
     return picture.pixelColor(list->columnWidth(0) - 4, cell.center().y());
 }
 
-struct LoadedLauncher : ItemsTestLauncher {
-    MainWindow* window = nullptr;
-    QTreeWidget* list = nullptr;
-
-    LoadedLauncher() : ItemsTestLauncher(threeCategories()) {
-        window = &start();
-        list = window->categoryList();
-        openCategoryGroup();
-    }
-    void clickRow(int row) { click(list, rowCentre(list, row)); }
-    QTreeWidget* view(int slot) const { return window->panel().itemViews()[slot]; }
-};
-
 TEST(CategoryList, ClicksOpenAndCloseCategories) {
-    LoadedLauncher launcher;
+    LoadedLauncher launcher(threeCategories());
     MainWindow& window = *launcher.window;
     QTreeWidget* list = launcher.list;
 
@@ -92,7 +72,7 @@ TEST(CategoryList, ClicksOpenAndCloseCategories) {
 }
 
 TEST(CategoryList, ClearedColoursComeBackOnlyWithAnotherCategory) {
-    LoadedLauncher launcher;
+    LoadedLauncher launcher(threeCategories());
     launcher.clickRow(0);
     ClearCellColours();
     EXPECT_NE(paintedBack(launcher.list, 0), kOpenRowBack);
@@ -103,7 +83,7 @@ TEST(CategoryList, ClearedColoursComeBackOnlyWithAnotherCategory) {
 }
 
 TEST(CategoryList, TheProgramGroupIgnoresClicksAndItsHeaderClosesTheCategory) {
-    LoadedLauncher launcher;
+    LoadedLauncher launcher(threeCategories());
     launcher.clickRow(1);
     ASSERT_EQ(appState().OpenCategoryRow, 2);
 
@@ -118,7 +98,7 @@ TEST(CategoryList, TheProgramGroupIgnoresClicksAndItsHeaderClosesTheCategory) {
 }
 
 TEST(CategoryList, TheKeyboardOpensACategoryAndMovesInItsItems) {
-    LoadedLauncher launcher;
+    LoadedLauncher launcher(threeCategories());
     ASSERT_EQ(QApplication::activeWindow(), launcher.window);
     launcher.list->setFocus();
     launcher.list->setCurrentItem(launcher.list->topLevelItem(1));
@@ -135,7 +115,7 @@ TEST(CategoryList, TheKeyboardOpensACategoryAndMovesInItsItems) {
 }
 
 TEST(RowSwapper, CategoriesSwapOnlyByADragWhileOneIsOpen) {
-    LoadedLauncher launcher;
+    LoadedLauncher launcher(threeCategories());
     QTreeWidget* list = launcher.list;
     const QStringList loaded{"办公:1", "游戏:2", "工具:3"};
 
@@ -233,7 +213,7 @@ QStringList entriesOf(const QMenu* menu) {
 }
 
 TEST(CategoryList, TheRightButtonOpensThePopupMenus) {
-    LoadedLauncher launcher;
+    LoadedLauncher launcher(threeCategories());
     QMenu* categoryMenu = contextMenuOf(launcher.list, rowCentre(launcher.list, 0));
     ASSERT_NE(categoryMenu, nullptr);
     EXPECT_EQ(categoryMenu->title(), "分类菜单");
@@ -251,7 +231,7 @@ TEST(CategoryList, TheRightButtonOpensThePopupMenus) {
 }
 
 TEST(ItemViews, UpdatingARowShowsTheItemAnewWithANewImage) {
-    LoadedLauncher launcher;
+    LoadedLauncher launcher(threeCategories());
     QTreeWidget* view = launcher.view(1);
     const int imagesBefore = ImageListOf(view).Count();
     LaunchItem item = store().ItemsOf(1).Item(2);

@@ -1,0 +1,66 @@
+#include "launcher/items/item_drop.h"
+
+#include "launcher/core/app_state.h"
+#include "launcher/items/category_panel.h"
+#include "launcher/items/item_paths.h"
+#include "launcher/items/item_views.h"
+#include "launcher/ui/services.h"
+#include "platform/message_box.h"
+#include "platform/shortcut.h"
+
+#include <optional>
+
+namespace {
+
+// The icon number that makes an item show the icon of its icon file's type.
+constexpr std::int32_t kAssociatedIcon = -1;
+
+std::optional<LaunchItem> desktopEntryItem(const std::string& path) {
+    const std::optional<platform::DesktopShortcut> entry = platform::ResolveDesktopEntry(path);
+    if (!entry)
+        return std::nullopt;
+    LaunchItem item;
+    item.Path = entry->Path;
+    item.Name = entry->Name.empty() ? DefaultItemName(entry->Path) : entry->Name;
+    item.Cmd = entry->Parameters;
+    item.Ico = entry->Icon.empty() ? entry->Path : entry->Icon;
+    item.Index = kAssociatedIcon;
+    return item;
+}
+
+}  // namespace
+
+LaunchItem DroppedItem(std::string path) {
+    const std::string type = FileTypeText(path);
+    if (type == ".desktop")
+        if (std::optional<LaunchItem> item = desktopEntryItem(path))
+            return *item;
+    std::string arguments;
+    if (type == ".lnk") {
+        platform::ShortcutInfo shortcut;
+        if (platform::ResolveShortcut(path, shortcut)) {
+            path = shortcut.Target;
+            arguments = shortcut.Arguments;
+        }
+    }
+    return {DefaultItemName(path), path, arguments, "", path, kAssociatedIcon};
+}
+
+void DropItems(CategoryPanel& panel, std::string_view text) {
+    AppState& state = panel.state();
+    if (state.ItemEditorMode != 0)
+        return;
+    if (state.OpenCategoryRow <= 0) {
+        ui::MessageBox("未选择分类!", platform::kMbOk, "提示:");
+        return;
+    }
+    // A single path, too, is added at once until the item editor takes it.
+    const std::int32_t slot = CategorySlotOfRow(panel, state.OpenCategoryRow);
+    for (std::string& path : SplitDropText(text))
+        AppendItemRow(panel, slot, panel.store().AddItem(slot, DroppedItem(std::move(path))));
+}
+
+void ExplainNewItem() {
+    ui::MessageBox("用鼠标左键按住需要的文件，然后移动到本工具窗口上再放开鼠标即可添加。",
+                   platform::kMbIconInformation, "提示：");
+}
