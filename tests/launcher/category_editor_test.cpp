@@ -23,13 +23,6 @@ std::vector<TestCategory> categories() {
             {"工具", {{"乙", "/", "", "", "", -1}}}};
 }
 
-void trigger(QMenu* menu, const QString& entry) {
-    for (QAction* action : menu->actions())
-        if (action->text() == entry)
-            return action->trigger();
-    FAIL() << "no entry " << entry.toStdString();
-}
-
 CategoryEditorWindow* openEditor() {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* editor = qobject_cast<CategoryEditorWindow*>(window))

@@ -15,18 +15,23 @@
 #include "launcher_test_support.h"
 #include "platform/clock.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTreeWidget>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +66,11 @@ struct FakeClock {
         progressEnabledAtWaits.push_back(enabled);
     }
 };
+
+inline void PrintTo(const LaunchItem& item, std::ostream* out) {
+    *out << "{" << item.Name << " | " << item.Path << " | " << item.Cmd << " | " << item.Script
+         << " | " << item.Ico << " | " << item.Index << "}";
+}
 
 // A store to write as the launcher's files: categories with their items.
 struct TestCategory {
@@ -186,6 +196,14 @@ inline void drag(QTreeWidget* list, int fromRow, int toRow,
     if (cursorWhileHeld)
         *cursorWhileHeld = list->viewport()->cursor().shape();
     sendMouse(list, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+// Chooses the entry of a popup menu with this text.
+inline void trigger(QMenu* menu, const QString& entry) {
+    for (QAction* action : menu->actions())
+        if (action->text() == entry)
+            return action->trigger();
+    FAIL() << "no entry " << entry.toStdString();
 }
 
 inline void keyClick(QWidget* widget, Qt::Key key) {

@@ -1,0 +1,150 @@
+// Dropping files, folders and shortcuts on a loaded main window through its drop target:
+// the open category gets one item per local path, in drop order, with what a shortcut
+// points to; the items come back after a restart.
+
+#include "launcher/items/item_drop.h"
+#include "items_test_window.h"
+#include "platform/lnk_test_files.h"
+#include "platform/message_box.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<TestCategory> categories() {
+    return {{"办公", {{"甲", "/", "", "", "", -1}, {"乙", "/tmp", "", "", "", -1}}}, {"游戏", {}}};
+}
+
+// The drop as a file manager makes it: a drag that enters the window, then the drop.
+// Whether the window took the drag.
+bool dropOn(QWidget* window, const QList<QUrl>& urls, const QString& text = {}) {
+    QMimeData data;
+    data.setUrls(urls);
+    if (!text.isEmpty())
+        data.setText(text);
+    const QPoint at(300, 150);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drop);
+    return enter.isAccepted();
+}
+
+struct DropLauncher : LoadedLauncher {
+    QTemporaryDir files;
+    std::string base = files.path().toStdString();
+
+    DropLauncher() : LoadedLauncher(categories()) {}
+
+    std::string make(const QString& name, const QByteArray& bytes = {}) {
+        LauncherTestFolders::writeFile(files.path() + "/" + name, bytes);
+        return base + "/" + name.toStdString();
+    }
+    bool drop(const std::vector<std::string>& paths) {
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls << QUrl::fromLocalFile(QString::fromStdString(path));
+        return dropOn(window, urls);
+    }
+    std::vector<LaunchItem> items(std::int32_t slot) const {
+        std::vector<LaunchItem> shown;
+        const ItemTable& table = store().ItemsOf(slot);
+        for (const std::int32_t itemSlot : table.Rows)
+            shown.push_back(table.Item(itemSlot));
+        return shown;
+    }
+};
+
+TEST(ItemDrop, NeedsAnOpenCategoryAndNoOpenEditor) {
+    DropLauncher launcher;
+    const std::string file = launcher.make("a.txt");
+    platform::SetNextMessageBoxAnswers({platform::kIdOk});
+    EXPECT_TRUE(launcher.drop({file}));
+    ASSERT_EQ(platform::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::ShownMessageBoxes().back().text, "未选择分类!");
+    EXPECT_EQ(platform::ShownMessageBoxes().back().title, "提示:");
+
+    launcher.clickRow(1);
+    appState().ItemEditorMode = 1;
+    launcher.drop({file, file});
+    EXPECT_EQ(platform::ShownMessageBoxes().size(), 1u);
+    EXPECT_TRUE(launcher.items(2).empty());
+}
+
+TEST(ItemDrop, AddsEveryPathAtTheEndInDropOrder) {
+    DropLauncher launcher;
+    const std::string report = launcher.make("报告 一.txt");
+    const std::string odd = launcher.make("it's \"$(x)\" `id`.sh");
+    QDir(launcher.files.path()).mkpath("Games");
+    const std::string program = launcher.base + "/Tools/run";
+    lnktest::LinkFields link;
+    link.localBasePath = program;
+    link.arguments = "--full \"a b\"";
+    const std::string shortcut =
+        launcher.make("run.lnk", QByteArray::fromStdString(lnktest::BuildLink(link).bytes));
+    const std::string entry = launcher.make(
+        "editor.desktop",
+        "[Desktop Entry]\nType=Application\nName=Editor\nName[zh_CN]=编辑器\n"
+        "Exec=\"/opt/my editor/bin\" --new-window %U\nIcon=accessories-text-editor\n");
+    const std::string hidden =
+        launcher.make("hidden.desktop", "[Desktop Entry]\nType=Application\nExec=x\nHidden=true\n");
+
+    ::setenv("LC_ALL", "zh_CN.UTF-8", 1);  // the entry's name in the user's language
+    launcher.clickRow(0);
+    ASSERT_TRUE(launcher.drop({report, shortcut, odd, launcher.base + "/Games/", entry, hidden}));
+    const std::vector<LaunchItem> expected = {
+        {"甲", "/", "", "", "/", -1},  // the load gives an item without icon file its path
+        {"乙", "/tmp", "", "", "/tmp", -1},
+        {"报告 一", report, "", "", report, -1},
+        {"run", program, "--full \"a b\"", "", program, -1},  // only the shortcut's own item
+        {"it's \"$(x)\" `id`", odd, "", "", odd, -1},         // gets its arguments
+        {"Games", launcher.base + "/Games", "", "", launcher.base + "/Games", -1},
+        {"编辑器", "/opt/my editor/bin", "--new-window", "", "theme:accessories-text-editor", -1},
+        {"hidden", hidden, "", "", hidden, -1},
+    };
+    EXPECT_EQ(launcher.items(1), expected);
+    QTreeWidget* view = launcher.view(1);
+    ASSERT_EQ(view->topLevelItemCount(), 8);
+    EXPECT_EQ(view->topLevelItem(2)->text(0), "报告 一");
+    for (int row = 2; row < 8; ++row)
+        EXPECT_FALSE(view->topLevelItem(row)->icon(0).isNull()) << row;
+    EXPECT_EQ(store().Categories.ItemCounts[0], 8);
+
+    launcher.restart();
+    EXPECT_EQ(launcher.items(1), expected);
+}
+
+TEST(ItemDrop, AFreedSlotIsTakenButTheRowGoesLast) {
+    DropLauncher launcher;
+    launcher.clickRow(0);
+    launcher.view(1)->setCurrentItem(launcher.view(1)->topLevelItem(0));
+    trigger(launcher.window->panel().itemMenu(), "&4.删除项目");
+    ASSERT_EQ(rowsOf(launcher.view(1), store().ItemsOf(1).Rows), QStringList({"乙:2"}));
+
+    const std::string file = launcher.make("新.txt");
+    launcher.drop({file});  // a single path, too, is added at once
+    EXPECT_EQ(rowsOf(launcher.view(1), store().ItemsOf(1).Rows), QStringList({"乙:2", "新:1"}));
+    EXPECT_EQ(store().ItemsOf(1).SlotCount(), 2);
+    EXPECT_EQ(store().Categories.ItemCounts[0], 2);
+}
+
+TEST(ItemDrop, OnlyLocalFilesAreTaken) {
+    DropLauncher launcher;
+    launcher.clickRow(0);
+    EXPECT_FALSE(dropOn(launcher.window, {QUrl("https://example.com/page")}, "some text"));
+    EXPECT_FALSE(dropOn(launcher.window, {}, "/etc/hostname"));
+    EXPECT_TRUE(platform::ShownMessageBoxes().empty());
+    EXPECT_EQ(launcher.view(1)->topLevelItemCount(), 2);
+
+    // Among other addresses, the local files still count.
+    const std::string file = launcher.make("a.txt");
+    EXPECT_TRUE(dropOn(launcher.window, {QUrl("https://example.com/"),
+                                         QUrl::fromLocalFile(QString::fromStdString(file))}));
+    EXPECT_EQ(launcher.view(1)->topLevelItemCount(), 3);
+}
+
+}  // namespace
