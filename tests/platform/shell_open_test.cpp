@@ -7,6 +7,7 @@
 
 #include "base/shell_words.h"
 #include "platform/message_box.h"
+#include "support/start_record.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,14 +40,7 @@ namespace fs = std::filesystem;
 constexpr fs::perms kDocument = fs::perms::owner_read | fs::perms::owner_write;
 constexpr fs::perms kExecutable = kDocument | fs::perms::owner_exec;
 
-// How start_recorder was started.
-struct Start {
-    std::string executable;
-    std::string folder;
-    std::string descriptors;  // those above 2, each followed by a blank
-    std::string signalMasks;  // blocked and ignored, in hex
-    std::vector<std::string> argv;
-};
+using Start = StartRecord;
 
 std::string NotFound(const std::string& path) {
     return "找不到“" + path + "”。请确认路径是否正确，然后再试一次。";
@@ -131,15 +125,7 @@ protected:
     std::optional<Start> NextStart() const {
         if (!WaitUntil([&] { return fs::exists(record_); }))
             return std::nullopt;
-        std::ifstream in(record_, std::ios::binary);
-        std::vector<std::string> fields;
-        for (std::string field; std::getline(in, field, '\0');)
-            fields.push_back(field);
-        fs::remove(record_);
-        if (fields.size() < 5)
-            return std::nullopt;
-        return Start{
-            fields[0], fields[1], fields[2], fields[3], {fields.begin() + 4, fields.end()}};
+        return TakeStartRecord(record_);
     }
 
     static std::vector<std::string> TextsSince(std::size_t first) {

@@ -1,0 +1,168 @@
+// Starting items from the open category's item view and the item menu's folder and delete
+// entries, with real programs: start_recorder stands in for the programs and for the
+// desktop opener, and records how each was started.
+
+#include "items_test_window.h"
+#include "launcher/items/item_commands.h"
+#include "launcher/items/item_views.h"
+#include "platform/message_box.h"
+#include "platform/shell_open.h"
+#include "support/start_record.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LaunchLauncher : ItemsTestLauncher {
+    QTemporaryDir temp;
+    const std::string root = fs::canonical(temp.path().toStdString()).string();
+    const std::string tools = root + "/工具 箱";
+    const std::string record = root + "/record";
+    const std::string opener = copyRecorder(root + "/opener");
+    const std::string program = copyRecorder(tools + "/rec 'prog'");
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
+    QTreeWidget* view = nullptr;
+
+    explicit LaunchLauncher(std::vector<LaunchItem> items) : ItemsTestLauncher() {
+        fs::create_directories(tools + "/Games");
+        std::ofstream(tools + "/note.txt") << "text";
+        copyRecorder(root + "/bin/rec_on_path");
+        ::setenv("PATH", (root + "/bin").c_str(), 1);
+        ::setenv("START_RECORD", record.c_str(), 1);
+        platform::SetDesktopOpenerForTesting(opener);
+        writeStore({{"工具", std::move(items)}});
+        start();
+        openCategoryGroup();
+        click(window->categoryList(), rowCentre(window->categoryList(), 0));
+        view = window->panel().itemViews()[1];
+    }
+    ~LaunchLauncher() {
+        ::setenv("PATH", path.c_str(), 1);
+        platform::SetDesktopOpenerForTesting("xdg-open");
+    }
+
+    static std::string copyRecorder(const std::string& to) {
+        fs::create_directories(fs::path(to).parent_path());
+        fs::copy_file(START_RECORDER, to, fs::copy_options::overwrite_existing);
+        return to;
+    }
+    void select(int row) { view->setCurrentItem(view->topLevelItem(row)); }
+    std::optional<StartRecord> nextStart() const {
+        if (!waitFor([&] { return fs::exists(record); }))
+            return std::nullopt;
+        return TakeStartRecord(record);
+    }
+    std::size_t boxes() const { return platform::ShownMessageBoxes().size(); }
+};
+
+TEST(LaunchItem, StartsProgramsInTheirFolderAndOpensTheRest) {
+    LaunchLauncher launcher({});
+    const std::string& tools = launcher.tools;
+    const std::string cwd = fs::current_path().string();
+    const struct {
+        LaunchItem item;
+        std::vector<std::string> argv;
+        std::string folder;
+        std::string storedPath;  // the path kept after the start
+    } cases[] = {
+        {{"prog", launcher.program, R"(--name "a b" '$(x)' -lead 中文)", "", "", -1},
+         {launcher.program, "--name", "a b", "$(x)", "-lead", "中文"},
+         tools,
+         launcher.program},
+        // A folder opens with the desktop, and its path loses the trailing "/" for good.
+        {{"games", tools + "/Games/", "ignored", "", "", -1},
+         {launcher.opener, tools + "/Games"},
+         cwd,
+         tools + "/Games"},
+        {{"note", tools + "/note.txt", "ignored", "", "", -1},
+         {launcher.opener, tools + "/note.txt"},
+         cwd,
+         tools + "/note.txt"},
+        // A bare name is found on PATH and starts in the launcher's own folder.
+        {{"bare", "rec_on_path", "x", "", "", -1}, {"rec_on_path", "x"}, cwd, "rec_on_path"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item.Name);
+        store().AddItem(1, c.item);
+        AppendItemRow(launcher.window->panel(), 1, store().ItemsOf(1).Rows.back());
+        const int row = launcher.view->topLevelItemCount() - 1;
+        launcher.select(row);
+        // Enter and a double click start an item alike.
+        if (row % 2 == 0) {
+            keyClick(launcher.view, Qt::Key_Return);
+        } else {
+            const QPoint at = rowCentre(launcher.view, row);
+            click(launcher.view, at);
+            sendMouse(launcher.view, QEvent::MouseButtonDblClick, at, Qt::LeftButton,
+                      Qt::LeftButton);
+        }
+        const std::optional<StartRecord> start = launcher.nextStart();
+        ASSERT_TRUE(start);
+        EXPECT_EQ(start->argv, c.argv);
+        EXPECT_EQ(start->folder, c.folder);
+        EXPECT_EQ(store().ItemsOf(1).Paths.back(), c.storedPath);
+    }
+    EXPECT_EQ(launcher.boxes(), 0u);
+}
+
+TEST(LaunchItem, NothingStartsWhileTheItemEditorIsOpenOrNoItemIsSelected) {
+    LaunchLauncher launcher({{"gone", "/no/such/program", "", "", "", -1}});
+    CategoryPanel& panel = launcher.window->panel();
+    LaunchSelectedItem(panel);  // no row selected
+    launcher.select(0);
+    appState().ItemEditorMode = 1;
+    LaunchSelectedItem(panel);
+    EXPECT_EQ(launcher.boxes(), 0u);
+
+    // Only the shell's own message tells of a path that is gone.
+    appState().ItemEditorMode = 0;
+    platform::SetNextMessageBoxAnswers({platform::kIdOk});
+    LaunchSelectedItem(panel);
+    ASSERT_EQ(launcher.boxes(), 1u);
+    EXPECT_NE(platform::ShownMessageBoxes().back().text.find("/no/such/program"),
+              std::string::npos);
+}
+
+TEST(ItemMenu, BrowseOpensTheItemsFolder) {
+    LaunchLauncher launcher({});
+    const std::string& tools = launcher.tools;
+    store().AddItem(1, {"prog", launcher.program, "", "", "", -1});
+    store().AddItem(1, {"games", tools + "/Games/", "", "", "", -1});
+    CategoryPanel& panel = launcher.window->panel();
+    for (std::int32_t slot : {1, 2})
+        AppendItemRow(panel, 1, slot);
+    const std::pair<int, std::string> cases[] = {{0, tools + "/"}, {1, tools + "/Games"}};
+    for (const auto& [row, folder] : cases) {
+        launcher.select(row);
+        trigger(panel.itemMenu(), "&3.浏览目录");
+        const std::optional<StartRecord> start = launcher.nextStart();
+        ASSERT_TRUE(start) << row;
+        EXPECT_EQ(start->argv, (std::vector<std::string>{launcher.opener, folder}));
+    }
+}
+
+TEST(ItemMenu, BrowseAndDeleteNeedAnOpenCategoryAndASelectedItem) {
+    LaunchLauncher launcher({{"prog", "/bin/true", "", "", "", -1}});
+    CategoryPanel& panel = launcher.window->panel();
+    for (const char* entry : {"&3.浏览目录", "&4.删除项目"}) {
+        SCOPED_TRACE(entry);
+        platform::SetNextMessageBoxAnswers({platform::kIdOk, platform::kIdOk});
+        launcher.view->clearSelection();
+        launcher.view->setCurrentItem(nullptr);
+        trigger(panel.itemMenu(), entry);
+        EXPECT_EQ(platform::ShownMessageBoxes().back().text, "未选择项目!");
+        HideOpenCategory(panel);
+        trigger(panel.itemMenu(), entry);
+        EXPECT_EQ(platform::ShownMessageBoxes().back().text, "未选择分类!");
+        EXPECT_EQ(platform::ShownMessageBoxes().back().title, "提示:");
+        ShowCategory(panel, 1);
+    }
+    EXPECT_EQ(launcher.view->topLevelItemCount(), 1);
+    EXPECT_FALSE(fs::exists(launcher.record));
+}
+
+}  // namespace
