@@ -171,7 +171,7 @@ void DeleteCategory(CategoryPanel& panel) {
     if (view)
         view->hide();
     panel.store().DeleteCategoryRow(row - 1);
-    delete panel.categoryList()->takeTopLevelItem(row - 1);
+    DeleteListRow(panel.categoryList(), row - 1);
     if (view)
         view->clear();
     FitCategoryColumn(panel);

@@ -85,5 +85,5 @@ void DeleteSelectedItem(CategoryPanel& panel) {
         return;
     panel.store().DeleteItemRow(selection.categorySlot, selection.row - 1);
     if (QTreeWidget* view = ItemViewOf(panel, selection.categorySlot))
-        delete view->takeTopLevelItem(selection.row - 1);
+        DeleteListRow(view, selection.row - 1);
 }

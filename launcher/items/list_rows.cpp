@@ -95,3 +95,9 @@ int SelectedRow(const QTreeWidget* list) {
     const QList<QTreeWidgetItem*> selected = list->selectedItems();
     return selected.isEmpty() ? -1 : list->indexOfTopLevelItem(selected.first());
 }
+
+void DeleteListRow(QTreeWidget* list, int row) {
+    delete list->takeTopLevelItem(row);
+    list->clearSelection();
+    list->setCurrentItem(nullptr);
+}

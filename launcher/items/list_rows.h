@@ -66,3 +66,7 @@ private:
 
 // The 0-based row of the list's selected row, -1 when none is selected.
 int SelectedRow(const QTreeWidget* list);
+
+// Deletes a row of the list. No other row becomes selected in its place, so that the next
+// command on the selection never meets a row the user did not choose.
+void DeleteListRow(QTreeWidget* list, int row);

@@ -5,6 +5,7 @@
 #include "launcher/items/category_editor.h"
 #include "items_test_window.h"
 #include "launcher/items/item_icons.h"
+#include "launcher/items/list_rows.h"
 #include "platform/message_box.h"
 
 #include <QAction>
@@ -174,6 +175,7 @@ TEST(CategoryEditor, DeleteClosesTheOpenCategoryAndTheNextNewOneTakesItsSlot) {
     QTreeWidget* lastView = launcher.view(3);
     launcher.menu("&3.删除分类");
     EXPECT_EQ(launcher.rows(), QStringList({"办公:1", "游戏:2"}));
+    EXPECT_EQ(SelectedRow(launcher.list), -1);  // no other row is chosen in its place
     EXPECT_EQ(appState().OpenCategoryRow, -1);
     EXPECT_TRUE(launcher.window->infoBox()->isVisible());
     EXPECT_TRUE(launcher.window->infoBox()->toPlainText().isEmpty());

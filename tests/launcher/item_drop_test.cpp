@@ -4,6 +4,7 @@
 
 #include "launcher/items/item_drop.h"
 #include "items_test_window.h"
+#include "launcher/items/list_rows.h"
 #include "platform/lnk_test_files.h"
 #include "platform/message_box.h"
 
@@ -124,6 +125,7 @@ TEST(ItemDrop, AFreedSlotIsTakenButTheRowGoesLast) {
     launcher.view(1)->setCurrentItem(launcher.view(1)->topLevelItem(0));
     trigger(launcher.window->panel().itemMenu(), "&4.删除项目");
     ASSERT_EQ(rowsOf(launcher.view(1), store().ItemsOf(1).Rows), QStringList({"乙:2"}));
+    EXPECT_EQ(SelectedRow(launcher.view(1)), -1);
 
     const std::string file = launcher.make("新.txt");
     launcher.drop({file});  // a single path, too, is added at once
