@@ -72,8 +72,12 @@ void ConnectItemViewEvents(CategoryPanel& panel, QTreeWidget* view) {
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(view, &QWidget::customContextMenuRequested, &panel,
                      [&panel] { ui::PopupMenu(panel.itemMenu()); });
+    // Enter on the focused row starts it even before any row was selected.
     QObject::connect(view, &QTreeWidget::itemActivated, &panel,
-                     [&panel] { LaunchSelectedItem(panel); });
+                     [&panel, view](QTreeWidgetItem* row) {
+                         view->setCurrentItem(row);
+                         LaunchSelectedItem(panel);
+                     });
 }
 
 bool BindCategoryListSwapper(CategoryPanel& panel) {

@@ -90,9 +90,11 @@ TEST(LaunchItem, StartsProgramsInTheirFolderAndOpensTheRest) {
         store().AddItem(1, c.item);
         AppendItemRow(launcher.window->panel(), 1, store().ItemsOf(1).Rows.back());
         const int row = launcher.view->topLevelItemCount() - 1;
-        launcher.select(row);
-        // Enter and a double click start an item alike.
+        // Enter on the focused row and a double click start an item alike.
         if (row % 2 == 0) {
+            launcher.view->clearSelection();
+            launcher.view->setCurrentItem(launcher.view->topLevelItem(row),
+                                          QItemSelectionModel::NoUpdate);
             keyClick(launcher.view, Qt::Key_Return);
         } else {
             const QPoint at = rowCentre(launcher.view, row);
