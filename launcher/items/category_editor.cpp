@@ -9,7 +9,6 @@
 #include "launcher/ui/services.h"
 #include "platform/message_box.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,7 +69,8 @@ void renameCategory(CategoryPanel& panel, std::int32_t row, const std::string& n
 
 CategoryEditorWindow::CategoryEditorWindow(CategoryPanel& panel, std::string pendingCategoryName,
                                            std::int32_t editedRow)
-    : panel_(panel),
+    : ui::EditorWindow("CategoryEditorWindow", kCategoryEditorCaption, {322, 57}),
+      panel_(panel),
       state_(panel.state()),
       mainWindow_(panel.mainWindow()),
       pendingCategoryName_(std::move(pendingCategoryName)),
@@ -79,10 +79,6 @@ CategoryEditorWindow::CategoryEditorWindow(CategoryPanel& panel, std::string pen
       defaultNameButton_(makeButton(this, "按钮_默认名称", "默认名称", {252, 5, 60, 20})),
       saveButton_(makeButton(this, "按钮_确定保存", "确定保存", {75, 28, 64, 24})),
       cancelButton_(makeButton(this, "按钮_取消保存", "取消保存", {171, 28, 64, 24})) {
-    setObjectName("CategoryEditorWindow");
-    setWindowTitle(kCategoryEditorCaption);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(322, 57);
     auto* label = new QLabel(QStringLiteral("名称:"), this);
     label->setObjectName("标签_名称");
     label->setGeometry(4, 5, 50, 20);
@@ -94,9 +90,7 @@ CategoryEditorWindow::CategoryEditorWindow(CategoryPanel& panel, std::string pen
     });
     connect(saveButton_, &QPushButton::clicked, this, &CategoryEditorWindow::save);
     connect(nameBox_, &QLineEdit::returnPressed, this, &CategoryEditorWindow::save);
-    connect(cancelButton_, &QPushButton::clicked, this, &QObject::deleteLater);
-    // Qt draws every control with the desktop's style: there is no separate switch.
-    ui::MakeTranslucent(this);
+    connect(cancelButton_, &QPushButton::clicked, this, &CategoryEditorWindow::End);
     if (state_.CategoryEditorMode == kModifyMode)
         showPendingName();
 }
@@ -105,12 +99,7 @@ CategoryEditorWindow* CategoryEditorWindow::Open(CategoryPanel& panel,
                                                  std::string pendingCategoryName,
                                                  std::int32_t editedRow) {
     auto* window = new CategoryEditorWindow(panel, std::move(pendingCategoryName), editedRow);
-    ui::OpenWindow(window, panel.mainWindow());
-    QRect frame(QPoint(), window->size());
-    frame.moveCenter(panel.mainWindow()->geometry().center());
-    window->move(frame.topLeft());
-    window->activateWindow();
-    window->nameBox_->setFocus();
+    window->OpenAbove(panel.mainWindow(), window->nameBox_);
     return window;
 }
 
@@ -118,13 +107,6 @@ CategoryEditorWindow::~CategoryEditorWindow() {
     if (mainWindow_)
         mainWindow_->setEnabled(true);
     state_.CategoryEditorMode = 0;
-}
-
-void CategoryEditorWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape)
-        deleteLater();
-    else
-        QWidget::keyPressEvent(event);
 }
 
 void CategoryEditorWindow::showPendingName() {
@@ -142,9 +124,7 @@ void CategoryEditorWindow::save() {
         createCategory(panel_, editorCategoryName_);
     else if (state_.CategoryEditorMode == kModifyMode)
         renameCategory(panel_, editedRow_, editorCategoryName_);
-    // Only one save: the window goes with the next pass of the event loop.
-    setEnabled(false);
-    deleteLater();
+    End();
 }
 
 void NewCategory(CategoryPanel& panel) {

@@ -3,8 +3,9 @@
 // "确定保存" and "取消保存", for a new category or a new name of one. The main window is
 // disabled while it is open and enabled again however it ends.
 
+#include "launcher/ui/editor_window.h"
+
 #include <QPointer>
-#include <QWidget>
 
 #include <cstdint>
 #include <string>
@@ -14,7 +15,7 @@ struct AppState;
 class QLineEdit;
 class QPushButton;
 
-class CategoryEditorWindow : public QWidget {
+class CategoryEditorWindow : public ui::EditorWindow {
     Q_OBJECT
 public:
     // Opens the editor above the panel's window. In modify mode (AppState's
@@ -29,9 +30,6 @@ public:
     QPushButton* defaultNameButton() const { return defaultNameButton_; }
     QPushButton* saveButton() const { return saveButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CategoryEditorWindow(CategoryPanel& panel, std::string pendingCategoryName,

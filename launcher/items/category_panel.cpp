@@ -3,6 +3,7 @@
 #include "launcher/items/category_editor.h"
 #include "launcher/items/item_commands.h"
 #include "launcher/items/item_drop.h"
+#include "launcher/items/item_editor.h"
 #include "launcher/items/list_events.h"
 
 #include <QMenu>
@@ -21,9 +22,7 @@ QMenu* makeMenu(QWidget* parent, const char* name, std::initializer_list<MenuEnt
     auto* menu = new QMenu(name, parent);
     menu->setObjectName(name);
     for (const MenuEntry& entry : entries) {
-        QAction* action = menu->addAction(entry.text);
-        if (entry.command)
-            QObject::connect(action, &QAction::triggered, menu, entry.command);
+        QObject::connect(menu->addAction(entry.text), &QAction::triggered, menu, entry.command);
     }
     return menu;
 }
@@ -43,7 +42,7 @@ CategoryPanel::CategoryPanel(const Widgets& widgets, Store& store, const Setting
                               {"&3.删除分类", [this] { DeleteCategory(*this); }}})),
       itemMenu_(makeMenu(widgets.categoryList, "项目菜单",
                          {{"&1.新建项目 (拖放文件,支持复数!)", ExplainNewItem},
-                          {"&2.修改项目", nullptr},
+                          {"&2.修改项目", [this] { ModifyItemCommand(*this); }},
                           {"&3.浏览目录", [this] { OpenItemFolder(*this); }},
                           {"&4.删除项目", [this] { DeleteSelectedItem(*this); }}})) {
     ConnectCategoryListEvents(*this);

@@ -1,7 +1,22 @@
 #pragma once
 // Starting the open category's selected item, opening its folder and deleting it.
 
+#include <cstdint>
+
 class CategoryPanel;
+
+// The open category's slot, the 1-based selected row of its item view and the item slot
+// that row shows; 0 for what there is not.
+struct ItemSelection {
+    std::int32_t categorySlot = 0;
+    std::int32_t row = 0;
+    std::int32_t itemSlot = 0;
+};
+
+ItemSelection SelectedItem(CategoryPanel& panel);
+// The selection that a menu entry acts on: tells the user "未选择分类!" or "未选择项目!"
+// when a part is missing.
+ItemSelection SelectedItemOrMessage(CategoryPanel& panel);
 
 // Starts the selected item of the open category (double click or Enter on its row): its
 // path with its parameters, in ItemFolder of its path. Nothing while the item editor is

@@ -2,6 +2,7 @@
 
 #include "launcher/core/app_state.h"
 #include "launcher/items/category_panel.h"
+#include "launcher/items/item_editor.h"
 #include "launcher/items/item_paths.h"
 #include "launcher/items/item_views.h"
 #include "launcher/ui/services.h"
@@ -54,9 +55,15 @@ void DropItems(CategoryPanel& panel, std::string_view text) {
         ui::MessageBox("未选择分类!", platform::kMbOk, "提示:");
         return;
     }
-    // A single path, too, is added at once until the item editor takes it.
+    std::vector<std::string> paths = SplitDropText(text);
+    if (paths.size() == 1) {
+        LaunchItem pending = DroppedItem(std::move(paths.front()));
+        pending.Index = 0;
+        EditDroppedItem(panel, pending);
+        return;
+    }
     const std::int32_t slot = CategorySlotOfRow(panel, state.OpenCategoryRow);
-    for (std::string& path : SplitDropText(text))
+    for (std::string& path : paths)
         AppendItemRow(panel, slot, panel.store().AddItem(slot, DroppedItem(std::move(path))));
 }
 

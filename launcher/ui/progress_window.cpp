@@ -33,10 +33,7 @@ ProgressWindow::ProgressWindow()
 
 ProgressWindow* ProgressWindow::Open(QWidget* owner) {
     auto* window = new ProgressWindow();
-    ui::OpenWindow(window, owner);
-    QRect frame(QPoint(), window->size());
-    frame.moveCenter(owner->geometry().center());
-    window->move(frame.topLeft());
+    ui::OpenWindowCentred(window, owner);
     return window;
 }
 

@@ -37,6 +37,13 @@ void OpenWindow(QWidget* window, QWidget* owner) {
     window->show();
 }
 
+void OpenWindowCentred(QWidget* window, QWidget* owner) {
+    OpenWindow(window, owner);
+    QRect frame(QPoint(), window->size());
+    frame.moveCenter(owner->geometry().center());
+    window->move(frame.topLeft());
+}
+
 void ProcessEvents(int milliseconds) {
     if (milliseconds > 0)
         platform::WaitProcessingEvents(milliseconds);

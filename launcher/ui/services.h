@@ -25,6 +25,9 @@ void PopupMenu(QMenu* menu);
 // stays enabled when owner is disabled, and is deleted with owner.
 void OpenWindow(QWidget* window, QWidget* owner);
 
+// OpenWindow, with the window centred on its owner.
+void OpenWindowCentred(QWidget* window, QWidget* owner);
+
 // Handles the queued events, or keeps handling events for the given time.
 void ProcessEvents(int milliseconds = 0);
 

@@ -25,19 +25,11 @@ std::vector<TestCategory> categories() {
 }
 
 CategoryEditorWindow* openEditor() {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* editor = qobject_cast<CategoryEditorWindow*>(window))
-            return editor;
-    return nullptr;
+    return openWindowOf<CategoryEditorWindow>();
 }
 
-// The editor deletes itself later; without a running event loop the deletion waits for
-// the posted deletions to be sent.
 bool editorGone() {
-    return waitFor([] {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return openEditor() == nullptr;
-    });
+    return windowGone<CategoryEditorWindow>();
 }
 
 struct CategoryLauncher : LoadedLauncher {

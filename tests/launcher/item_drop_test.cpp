@@ -127,11 +127,11 @@ TEST(ItemDrop, AFreedSlotIsTakenButTheRowGoesLast) {
     ASSERT_EQ(rowsOf(launcher.view(1), store().ItemsOf(1).Rows), QStringList({"乙:2"}));
     EXPECT_EQ(SelectedRow(launcher.view(1)), -1);
 
-    const std::string file = launcher.make("新.txt");
-    launcher.drop({file});  // a single path, too, is added at once
-    EXPECT_EQ(rowsOf(launcher.view(1), store().ItemsOf(1).Rows), QStringList({"乙:2", "新:1"}));
-    EXPECT_EQ(store().ItemsOf(1).SlotCount(), 2);
-    EXPECT_EQ(store().Categories.ItemCounts[0], 2);
+    launcher.drop({launcher.make("新.txt"), launcher.make("又.txt")});
+    EXPECT_EQ(rowsOf(launcher.view(1), store().ItemsOf(1).Rows),
+              QStringList({"乙:2", "新:1", "又:3"}));
+    EXPECT_EQ(store().ItemsOf(1).SlotCount(), 3);
+    EXPECT_EQ(store().Categories.ItemCounts[0], 3);
 }
 
 TEST(ItemDrop, OnlyLocalFilesAreTaken) {
@@ -145,8 +145,9 @@ TEST(ItemDrop, OnlyLocalFilesAreTaken) {
     // Among other addresses, the local files still count.
     const std::string file = launcher.make("a.txt");
     EXPECT_TRUE(dropOn(launcher.window, {QUrl("https://example.com/"),
+                                         QUrl::fromLocalFile(QString::fromStdString(file)),
                                          QUrl::fromLocalFile(QString::fromStdString(file))}));
-    EXPECT_EQ(launcher.view(1)->topLevelItemCount(), 3);
+    EXPECT_EQ(launcher.view(1)->topLevelItemCount(), 4);
 }
 
 }  // namespace

@@ -198,6 +198,25 @@ inline void drag(QTreeWidget* list, int fromRow, int toRow,
     sendMouse(list, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
+// The open top-level window of this kind, or null.
+template <typename Window>
+Window* openWindowOf() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<Window*>(window))
+            return found;
+    return nullptr;
+}
+
+// Waits until no window of this kind is open. Editors delete themselves later; without a
+// running event loop the deletion waits for the posted deletions to be sent.
+template <typename Window>
+bool windowGone() {
+    return waitFor([] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return openWindowOf<Window>() == nullptr;
+    });
+}
+
 // Chooses the entry of a popup menu with this text.
 inline void trigger(QMenu* menu, const QString& entry) {
     for (QAction* action : menu->actions())

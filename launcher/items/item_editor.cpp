@@ -1,0 +1,235 @@
+#include "launcher/items/item_editor.h"
+
+#include "launcher/core/app_state.h"
+#include "launcher/items/category_panel.h"
+#include "launcher/items/icon_picker.h"
+#include "launcher/items/item_commands.h"
+#include "launcher/items/item_drop.h"
+#include "launcher/items/item_paths.h"
+#include "launcher/items/item_views.h"
+#include "launcher/items/list_rows.h"
+#include "launcher/ui/file_chooser.h"
+#include "launcher/ui/services.h"
+#include "platform/icons.h"
+#include "platform/message_box.h"
+#include "platform/shortcut.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kNewMode = 1;
+constexpr int kModifyMode = 2;
+constexpr const char* kChooserTitle = "选择文件或文件夹";
+
+template <typename Control>
+Control* place(Control* control, const char* name, QRect at) {
+    control->setObjectName(name);
+    control->setGeometry(at);
+    return control;
+}
+
+void addLabel(QWidget* parent, const char* name, const char* text, QRect at) {
+    place(new QLabel(QString::fromUtf8(text), parent), name, at);
+}
+
+// The path a chosen file stands for: a shortcut's target (empty when it cannot be read),
+// with its arguments; any other path itself.
+std::string chosenTarget(std::string path, std::string* arguments = nullptr) {
+    if (FileTypeText(path) != ".lnk")
+        return path;
+    platform::ShortcutInfo shortcut;
+    platform::ResolveShortcut(path, shortcut);
+    if (arguments)
+        *arguments = shortcut.Arguments;
+    return shortcut.Target;
+}
+
+// A box's text as the store keeps it: the edited text with CR LF line breaks, or, when the
+// user did not touch the box, the stored text byte for byte.
+std::string boxText(const QString& shown, bool edited, const std::string& stored) {
+    if (!edited)
+        return stored;
+    QString text = shown;
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return text.toStdString();
+}
+
+void openEditor(CategoryPanel& panel, int mode, const LaunchItem& pendingItem) {
+    panel.mainWindow()->setEnabled(false);
+    panel.state().ItemEditorMode = mode;
+    ItemEditorWindow::Open(panel, pendingItem);
+}
+
+}  // namespace
+
+ItemEditorWindow::ItemEditorWindow(CategoryPanel& panel, const LaunchItem& pendingItem)
+    : ui::EditorWindow("ItemEditorWindow", kItemEditorCaption, {435, 308}),
+      panel_(panel),
+      state_(panel.state()),
+      mainWindow_(panel.mainWindow()),
+      pendingItem_(pendingItem),
+      editorItem_(pendingItem) {
+    createControls();
+    connectButtons();
+    picker_ = std::make_unique<IconPicker>(iconList_, this, panel.mainWindow());
+    FillEditorBoxes();
+}
+
+ItemEditorWindow::~ItemEditorWindow() {
+    if (mainWindow_)
+        mainWindow_->setEnabled(true);
+    state_.ItemEditorMode = 0;
+}
+
+void ItemEditorWindow::createControls() {
+    addLabel(this, "标签_名称", "名称:", {4, 5, 50, 20});
+    nameBox_ = place(new QLineEdit(this), "编辑框_名称", {56, 5, 190, 20});
+    addLabel(this, "标签_路径", "路径:", {4, 27, 50, 20});
+    // Shows the path only: the path changes through a drop or the chooser.
+    pathBox_ = place(new QLineEdit(this), "超级编辑框_路径", {56, 27, 190, 20});
+    pathBox_->setReadOnly(true);
+    addLabel(this, "标签_命令", "参数:", {4, 49, 50, 20});
+    commandBox_ = place(new QLineEdit(this), "编辑框_命令", {56, 49, 256, 20});
+    place(new QGroupBox(QStringLiteral("脚本"), this), "分组框_脚本", {4, 71, 311, 180});
+    scriptBox_ = place(new QPlainTextEdit(this), "超级编辑框_脚本", {9, 84, 300, 160});
+    addLabel(this, "标签_文件图标资源", "文件图标资源", {320, 3, 112, 20});
+    iconList_ = place(new QTreeWidget(this), "超级列表框_资源表", {320, 24, 112, 183});
+    ui::ConfigureListView(iconList_);
+    const struct {
+        const char* name;
+        const char* text;
+        QRect at;
+    } buttons[] = {
+        {"按钮_默认名称", "默认名称", {252, 5, 60, 20}},
+        {"按钮_选择文件", "选择文件", {252, 28, 60, 20}},
+        {"按钮_显示关联图标", "显示关联图标", {322, 209, 107, 23}},
+        {"按钮_显示全部图标", "显示全部图标", {322, 233, 107, 23}},
+        {"按钮_取系统图标组", "取系统更多图标组", {322, 258, 107, 23}},
+        {"按钮_其他文件图标组", "取其他文件图标组", {322, 283, 107, 23}},
+        {"按钮_确定保存", "确定保存", {83, 269, 64, 24}},
+        {"按钮_取消保存", "取消保存", {179, 269, 64, 24}},
+    };
+    for (const auto& button : buttons)
+        place(new QPushButton(QString::fromUtf8(button.text), this), button.name, button.at);
+}
+
+QPushButton* ItemEditorWindow::button(const char* name) const {
+    return findChild<QPushButton*>(name);
+}
+
+void ItemEditorWindow::connectButtons() {
+    const auto on = [this](const char* name, auto handler) {
+        connect(button(name), &QPushButton::clicked, this, handler);
+    };
+    on("按钮_默认名称", [this] { useDefaultName(); });
+    on("按钮_选择文件", [this] { chooseFile(); });
+    on("按钮_显示关联图标", [this] { picker_->ShowAssociatedIcon(editorItem_.Ico); });
+    on("按钮_显示全部图标", [this] { picker_->ShowAllIcons(editorItem_.Ico); });
+    on("按钮_取系统图标组", [this] { useSystemIcons(); });
+    on("按钮_其他文件图标组", [this] { useOtherFileIcons(); });
+    on("按钮_确定保存", [this] { save(); });
+    on("按钮_取消保存", [this] { End(); });
+    connect(nameBox_, &QLineEdit::returnPressed, this, &ItemEditorWindow::save);
+    connect(commandBox_, &QLineEdit::returnPressed, this, &ItemEditorWindow::save);
+}
+
+ItemEditorWindow* ItemEditorWindow::Open(CategoryPanel& panel, const LaunchItem& pendingItem) {
+    auto* window = new ItemEditorWindow(panel, pendingItem);
+    window->OpenAbove(panel.mainWindow(), window->nameBox_);
+    return window;
+}
+
+// The icon list fills at the first activation, once the editor is on the screen.
+void ItemEditorWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !activatedOnce_) {
+        activatedOnce_ = true;
+        picker_->FillIconList(editorItem_.Ico);
+    }
+}
+
+void ItemEditorWindow::FillEditorBoxes() {
+    nameBox_->setText(QString::fromStdString(editorItem_.Name));
+    commandBox_->setText(QString::fromStdString(editorItem_.Cmd));
+    pathBox_->setText(QString::fromStdString(editorItem_.Path));
+    scriptBox_->setPlainText(QString::fromStdString(editorItem_.Script));
+}
+
+void ItemEditorWindow::useDefaultName() {
+    editorItem_.Name = DefaultItemName(editorItem_.Path);
+    FillEditorBoxes();
+}
+
+void ItemEditorWindow::chooseFile() {
+    const std::string chosen = ui::ChooseFileOrFolder(kChooserTitle, this);
+    if (chosen.empty())
+        return;
+    std::string arguments;
+    editorItem_.Path = chosenTarget(chosen, &arguments);
+    editorItem_.Cmd = arguments;
+    editorItem_.Name = DefaultItemName(editorItem_.Path);
+    editorItem_.Ico = editorItem_.Path;
+    picker_->FillIconList(editorItem_.Ico);
+    FillEditorBoxes();
+}
+
+void ItemEditorWindow::useSystemIcons() {
+    editorItem_.Ico = platform::SystemIconFile().toStdString();
+    picker_->FillIconList(editorItem_.Ico);
+}
+
+void ItemEditorWindow::useOtherFileIcons() {
+    const std::string chosen = ui::ChooseFileOrFolder(kChooserTitle, this);
+    if (chosen.empty())
+        return;
+    editorItem_.Ico = chosenTarget(chosen);
+    picker_->FillIconList(editorItem_.Ico);
+}
+
+void ItemEditorWindow::save() {
+    editorItem_.Name = boxText(nameBox_->text(), nameBox_->isModified(), editorItem_.Name);
+    editorItem_.Cmd = boxText(commandBox_->text(), commandBox_->isModified(), editorItem_.Cmd);
+    editorItem_.Script = boxText(scriptBox_->toPlainText(), scriptBox_->document()->isModified(),
+                                 editorItem_.Script);
+    std::string error;
+    if (editorItem_.Name.empty())
+        error = "设定错误:\r\n名称不能为空.\r\n";
+    if (editorItem_.Path.empty())
+        error += "没有选择路径.\r\n";
+    if (!error.empty()) {
+        ui::MessageBox(error, platform::kMbOk, "提示:");
+        return;
+    }
+    editorItem_.Index = picker_->ChosenIndex(pendingItem_.Index);
+    const std::int32_t category = CategorySlotOfRow(panel_, state_.OpenCategoryRow);
+    if (state_.ItemEditorMode == kNewMode) {
+        AppendItemRow(panel_, category, panel_.store().AddItem(category, editorItem_));
+    } else if (state_.ItemEditorMode == kModifyMode) {
+        ItemTable& items = panel_.store().ItemsOf(category);
+        if (const std::int32_t slot = items.SlotAt(state_.EditedItemRow - 1))
+            items.SetItem(slot, editorItem_);
+        UpdateItemRow(panel_, category, state_.EditedItemRow);
+    }
+    End();
+}
+
+void ModifyItemCommand(CategoryPanel& panel) {
+    if (panel.state().ItemEditorMode != 0)
+        return;
+    const ItemSelection selection = SelectedItemOrMessage(panel);
+    if (selection.itemSlot == 0)
+        return;
+    panel.state().EditedItemRow = selection.row;
+    openEditor(panel, kModifyMode,
+               panel.store().ItemsOf(selection.categorySlot).Item(selection.itemSlot));
+}
+
+void EditDroppedItem(CategoryPanel& panel, const LaunchItem& pendingItem) {
+    openEditor(panel, kNewMode, pendingItem);
+}

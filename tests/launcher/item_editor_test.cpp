@@ -1,0 +1,321 @@
+// The item editor on a loaded main window: opened by a single dropped file or by
+// "&2.修改项目", its controls, the icon picker on real program and icon files, the save
+// with its messages and icon number, and the main window enabled again however it ends.
+
+#include "launcher/items/item_editor.h"
+#include "items_test_window.h"
+#include "launcher/items/item_drop.h"
+#include "launcher/items/item_icons.h"
+#include "launcher/items/item_views.h"
+#include "launcher/items/list_rows.h"
+#include "launcher/ui/file_chooser.h"
+#include "platform/icon_test_files.h"
+#include "platform/icons.h"
+#include "platform/lnk_test_files.h"
+#include "platform/message_box.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ItemEditorWindow* openItemEditor() {
+    return openWindowOf<ItemEditorWindow>();
+}
+
+bool itemEditorGone() {
+    return windowGone<ItemEditorWindow>();
+}
+
+QStringList iconRows(const ItemEditorWindow* editor) {
+    QStringList rows;
+    for (int row = 0; row < editor->iconList()->topLevelItemCount(); ++row)
+        rows << editor->iconList()->topLevelItem(row)->text(0);
+    return rows;
+}
+
+// Types text through real key events, one per character, as an input method delivers it.
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
+                            Qt::NoModifier);
+}
+
+icontest::TestGroup group(std::uint16_t id, QColor colour) {
+    return {{}, id, {{icontest::Solid(32, colour)}}};
+}
+
+struct EditorLauncher : LoadedLauncher {
+    QTemporaryDir files;
+    std::string base = files.path().toStdString();
+    const std::string oneIcon = make("one.exe", icontest::BuildPe({group(1, Qt::red)}).bytes);
+    const std::string threeIcons =
+        make("three icons.exe",
+             icontest::BuildPe({group(1, Qt::red), group(2, Qt::green), group(3, Qt::blue)}).bytes);
+    const std::string icoFile =
+        make("图标.ico", icontest::BuildIco({{icontest::Solid(32, Qt::cyan)}}).bytes);
+
+    EditorLauncher()
+        : LoadedLauncher({{"工具", {{"甲", "/bin/true", "-x", "行一\r\n行二", "", -1}}}}) {
+        clickRow(0);
+    }
+
+    std::string make(const QString& name, const QByteArray& bytes) {
+        LauncherTestFolders::writeFile(files.path() + "/" + name, bytes);
+        return base + "/" + name.toStdString();
+    }
+    // Drops one path and waits until the editor shows its icons.
+    ItemEditorWindow* dropOne(const std::string& path) {
+        DropItems(window->panel(), path);
+        ItemEditorWindow* editor = openItemEditor();
+        if (editor)
+            waitFor([editor] { return editor->iconList()->topLevelItemCount() > 0; }, 2000);
+        return editor;
+    }
+    ItemEditorWindow* modify(int row) {
+        view(1)->setCurrentItem(view(1)->topLevelItem(row));
+        trigger(window->panel().itemMenu(), "&2.修改项目");
+        ItemEditorWindow* editor = openItemEditor();
+        if (editor)
+            waitFor([editor] { return editor->iconList()->topLevelItemCount() > 0; }, 2000);
+        return editor;
+    }
+    LaunchItem lastItem() const {
+        const ItemTable& table = store().ItemsOf(1);
+        return table.Item(table.Rows.back());
+    }
+};
+
+TEST(ItemEditor, ADroppedFileOpensItAsDesigned) {
+    EditorLauncher launcher;
+    ItemEditorWindow* editor = launcher.dropOne(launcher.oneIcon);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->windowTitle(), "Olvadi - 项目管理");
+    EXPECT_EQ(editor->size(), QSize(435, 308));
+    const std::pair<const char*, QRect> controls[] = {
+        {"标签_名称", {4, 5, 50, 20}},
+        {"编辑框_名称", {56, 5, 190, 20}},
+        {"按钮_默认名称", {252, 5, 60, 20}},
+        {"标签_路径", {4, 27, 50, 20}},
+        {"超级编辑框_路径", {56, 27, 190, 20}},
+        {"按钮_选择文件", {252, 28, 60, 20}},
+        {"标签_命令", {4, 49, 50, 20}},
+        {"编辑框_命令", {56, 49, 256, 20}},
+        {"分组框_脚本", {4, 71, 311, 180}},
+        {"超级编辑框_脚本", {9, 84, 300, 160}},
+        {"标签_文件图标资源", {320, 3, 112, 20}},
+        {"超级列表框_资源表", {320, 24, 112, 183}},
+        {"按钮_显示关联图标", {322, 209, 107, 23}},
+        {"按钮_显示全部图标", {322, 233, 107, 23}},
+        {"按钮_取系统图标组", {322, 258, 107, 23}},
+        {"按钮_其他文件图标组", {322, 283, 107, 23}},
+        {"按钮_确定保存", {83, 269, 64, 24}},
+        {"按钮_取消保存", {179, 269, 64, 24}},
+    };
+    for (const auto& [name, place] : controls) {
+        const QWidget* control = editor->findChild<QWidget*>(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->geometry(), place) << name;
+    }
+    EXPECT_EQ(editor->button("按钮_取系统图标组")->text(), "取系统更多图标组");
+    EXPECT_EQ(editor->nameBox()->text(), "one");
+    EXPECT_EQ(editor->pathBox()->text().toStdString(), launcher.oneIcon);
+    EXPECT_EQ(iconRows(editor), QStringList({"1"}));
+    EXPECT_FALSE(launcher.window->isEnabled());
+    EXPECT_EQ(appState().ItemEditorMode, 1);
+
+    // While it is open, drops, starts and a second editor are ignored.
+    DropItems(launcher.window->panel(), launcher.threeIcons);
+    ModifyItemCommand(launcher.window->panel());
+    EXPECT_EQ(openItemEditor(), editor);
+    EXPECT_TRUE(platform::ShownMessageBoxes().empty());
+    EXPECT_EQ(launcher.view(1)->topLevelItemCount(), 1);
+}
+
+TEST(ItemEditor, TheChosenIconRowIsTheSavedIconNumber) {
+    EditorLauncher launcher;
+    const struct {
+        std::string file;
+        int chosenRow;  // -1: none
+        QStringList rows;
+        std::int32_t index;
+    } cases[] = {
+        {launcher.oneIcon, -1, {"1"}, -1},  // one icon group: its associated icon
+        {launcher.threeIcons, 1, {"1", "2", "3"}, 1},
+        {launcher.threeIcons, -1, {"1", "2", "3"}, 0},
+        {launcher.icoFile, -1, {"1"}, -1},  // an .ico file counts as one group
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " row " + std::to_string(c.chosenRow));
+        launcher.clock.textsAtWaits.clear();
+        ItemEditorWindow* editor = launcher.dropOne(c.file);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(iconRows(editor), c.rows);
+        EXPECT_EQ(SelectedRow(editor->iconList()), -1);
+        if (c.rows.size() > 1) {
+            ASSERT_EQ(launcher.clock.textsAtWaits.size(), 1);
+            EXPECT_TRUE(launcher.clock.textsAtWaits[0].startsWith("读取完成耗时："));
+            EXPECT_TRUE(editor->isEnabled());
+        }
+        if (c.chosenRow >= 0)
+            editor->iconList()->setCurrentItem(editor->iconList()->topLevelItem(c.chosenRow));
+        editor->button("按钮_确定保存")->click();
+        ASSERT_TRUE(itemEditorGone());
+        EXPECT_EQ(launcher.lastItem().Index, c.index);
+        EXPECT_EQ(launcher.lastItem().Ico, c.file);
+        EXPECT_TRUE(launcher.window->isEnabled());
+    }
+    EXPECT_EQ(launcher.view(1)->topLevelItemCount(), 5);
+}
+
+TEST(ItemEditor, SaveRefusesAnEmptyNameOrPath) {
+    EditorLauncher launcher;
+    store().AddItem(1, {"无路径", "", "", "", "", -1});
+    AppendItemRow(launcher.window->panel(), 1, 2);
+    const struct {
+        int row;
+        bool clearName;
+        const char* message;
+    } cases[] = {
+        {1, true, "设定错误:\r\n名称不能为空.\r\n没有选择路径.\r\n"},
+        {1, false, "没有选择路径.\r\n"},
+        {0, true, "设定错误:\r\n名称不能为空.\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ItemEditorWindow* editor = launcher.modify(c.row);
+        ASSERT_NE(editor, nullptr);
+        if (c.clearName) {
+            editor->nameBox()->selectAll();
+            QTest::keyClick(editor->nameBox(), Qt::Key_Delete);
+        }
+        platform::SetNextMessageBoxAnswers({platform::kIdOk});
+        editor->button("按钮_确定保存")->click();
+        EXPECT_EQ(platform::ShownMessageBoxes().back().text, c.message);
+        EXPECT_EQ(platform::ShownMessageBoxes().back().title, "提示:");
+        EXPECT_EQ(openItemEditor(), editor);  // it stays open, as it was
+        editor->button("按钮_取消保存")->click();
+        ASSERT_TRUE(itemEditorGone());
+    }
+    EXPECT_EQ(store().ItemsOf(1).Item(1).Name, "甲");
+}
+
+TEST(ItemEditor, TypedTextIsSavedAndDefaultNamePutsTheBoxesBack) {
+    EditorLauncher launcher;
+    ItemEditorWindow* editor = launcher.modify(0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->scriptBox()->toPlainText(), "行一\n行二");
+    typeText(editor->scriptBox(), "新的");
+    typeText(editor->commandBox(), " --more");
+    editor->button("按钮_默认名称")->click();
+    EXPECT_EQ(editor->nameBox()->text(), "true");
+    EXPECT_EQ(editor->scriptBox()->toPlainText(), "行一\n行二");
+    EXPECT_EQ(editor->commandBox()->text(), "-x");
+
+    editor->nameBox()->selectAll();
+    typeText(editor->nameBox(), "新名字");
+    typeText(editor->commandBox(), " \"a b\"");
+    editor->scriptBox()->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor->scriptBox(), Qt::Key_Return);
+    typeText(editor->scriptBox(), "行三");
+    const int images = ImageListOf(launcher.view(1)).Count();
+    QTest::keyClick(editor->nameBox(), Qt::Key_Return);
+    ASSERT_TRUE(itemEditorGone());
+    EXPECT_EQ(store().ItemsOf(1).Item(1), (LaunchItem{"新名字", "/bin/true", "-x \"a b\"",
+                                                      "行一\r\n行二\r\n行三", "/bin/true", -1}));
+    EXPECT_EQ(launcher.view(1)->topLevelItem(0)->text(0), "新名字");
+    EXPECT_EQ(ImageListOf(launcher.view(1)).Count(), images + 1);
+}
+
+TEST(ItemEditor, AnUntouchedModifyKeepsEveryByteAndAppendsAnImage) {
+    EditorLauncher launcher;
+    std::string script;
+    while (script.size() < 1024 * 1024)
+        script += "echo \"第 " + std::to_string(script.size()) + " 行\"\r\n\n\r";
+    store().ItemsOf(1).Scripts[0] = script;
+    const LaunchItem before = store().ItemsOf(1).Item(1);
+    const int images = ImageListOf(launcher.view(1)).Count();
+    ItemEditorWindow* editor = launcher.modify(0);
+    ASSERT_NE(editor, nullptr);
+    editor->button("按钮_确定保存")->click();
+    ASSERT_TRUE(itemEditorGone());
+    EXPECT_TRUE(store().ItemsOf(1).Item(1) == before);  // not printed: a megabyte of text
+    EXPECT_EQ(ImageListOf(launcher.view(1)).Count(), images + 1);
+}
+
+TEST(ItemEditor, FilesChosenInTheEditorAndTheSystemIconsSurviveARestart) {
+    EditorLauncher launcher;
+    lnktest::LinkFields link;
+    link.localBasePath = launcher.threeIcons;
+    link.arguments = "--from-link";
+    const std::string shortcut =
+        launcher.make("app.lnk", QByteArray::fromStdString(lnktest::BuildLink(link).bytes));
+    ItemEditorWindow* editor = launcher.dropOne(launcher.oneIcon);
+    ASSERT_NE(editor, nullptr);
+    ui::SetNextChosenPaths({"", shortcut, launcher.icoFile});
+    editor->button("按钮_选择文件")->click();  // cancelled: nothing changes
+    EXPECT_EQ(editor->editorItem().Path, launcher.oneIcon);
+    editor->button("按钮_选择文件")->click();
+    EXPECT_EQ(editor->editorItem(), (LaunchItem{"three icons", launcher.threeIcons, "--from-link",
+                                                "", launcher.threeIcons, 0}));
+    EXPECT_EQ(iconRows(editor).size(), 3);
+    editor->button("按钮_其他文件图标组")->click();  // another file's icons, nothing else
+    EXPECT_EQ(editor->editorItem().Ico, launcher.icoFile);
+    EXPECT_EQ(editor->editorItem().Path, launcher.threeIcons);
+    editor->button("按钮_取系统图标组")->click();
+    const int systemIcons = platform::IconGroupCount(platform::SystemIconFile());
+    ASSERT_GT(systemIcons, 5);
+    EXPECT_EQ(iconRows(editor).size(), systemIcons);
+    editor->iconList()->setCurrentItem(editor->iconList()->topLevelItem(5));
+    editor->button("按钮_确定保存")->click();
+    ASSERT_TRUE(itemEditorGone());
+    const LaunchItem saved = launcher.lastItem();
+    EXPECT_EQ(saved.Ico, "theme:system-icons");
+    EXPECT_EQ(saved.Index, 5);
+    launcher.restart();
+    EXPECT_EQ(launcher.lastItem(), saved);
+    EXPECT_FALSE(launcher.view(1)->topLevelItem(1)->icon(0).isNull());
+}
+
+TEST(ItemEditor, APathThatVanishedBeforeTheSaveIsStillSaved) {
+    EditorLauncher launcher;
+    const std::string file = launcher.make("gone soon.txt", "x");
+    ItemEditorWindow* editor = launcher.dropOne(file);
+    ASSERT_NE(editor, nullptr);
+    std::remove(file.c_str());
+    editor->button("按钮_显示全部图标")->click();  // a file without icons: an empty list
+    EXPECT_TRUE(iconRows(editor).isEmpty());
+    editor->button("按钮_显示关联图标")->click();
+    EXPECT_EQ(iconRows(editor), QStringList({"1"}));
+    editor->button("按钮_确定保存")->click();
+    ASSERT_TRUE(itemEditorGone());
+    EXPECT_EQ(launcher.lastItem().Path, file);
+    EXPECT_EQ(launcher.lastItem().Index, -1);
+}
+
+TEST(ItemEditor, EveryWayOfEndingItEnablesTheMainWindow) {
+    EditorLauncher launcher;
+    const std::function<void(ItemEditorWindow*)> endings[] = {
+        [](ItemEditorWindow* editor) { editor->button("按钮_取消保存")->click(); },
+        [](ItemEditorWindow* editor) { editor->close(); },
+        [](ItemEditorWindow* editor) { QTest::keyClick(editor, Qt::Key_Escape); },
+    };
+    for (const auto& end : endings) {
+        ItemEditorWindow* editor = launcher.modify(0);
+        ASSERT_NE(editor, nullptr);
+        end(editor);
+        EXPECT_TRUE(itemEditorGone());
+        EXPECT_TRUE(launcher.window->isEnabled());
+        EXPECT_EQ(appState().ItemEditorMode, 0);
+    }
+    // Told to end while the editor is open, the launcher still saves the whole store.
+    ASSERT_NE(launcher.modify(0), nullptr);
+    launcher.window->destroyWindow();
+    EXPECT_NE(launcher.dataFiles()["data1.data"].find("name1="), std::string::npos);
+}
+
+}  // namespace
