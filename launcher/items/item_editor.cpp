@@ -15,6 +15,7 @@
 #include "platform/shortcut.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -101,6 +102,7 @@ void ItemEditorWindow::createControls() {
     addLabel(this, "标签_文件图标资源", "文件图标资源", {320, 3, 112, 20});
     iconList_ = place(new QTreeWidget(this), "超级列表框_资源表", {320, 24, 112, 183});
     ui::ConfigureListView(iconList_);
+    iconList_->header()->setStretchLastSection(true);  // the numbers need no wider column
     const struct {
         const char* name;
         const char* text;

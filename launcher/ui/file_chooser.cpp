@@ -46,7 +46,7 @@ std::string ChooseFileOrFolder(const std::string& title, QWidget* owner) {
     dialog.setWindowTitle(QString::fromStdString(title));
     dialog.resize(360, 420);
     QFileSystemModel model;
-    model.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    model.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
     model.setRootPath(QDir::rootPath());
     QTreeView* tree = makeTree(&dialog, &model);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
