@@ -259,3 +259,42 @@ std::optional<std::vector<std::string>> ExecWords(std::string_view exec,
 }
 
 }  // namespace base
+
+namespace base {
+
+std::string ExecValue(const std::vector<std::string>& words) {
+    std::string quoted;
+    for (const std::string& word : words) {
+        if (!quoted.empty())
+            quoted += ' ';
+        quoted += '"';
+        for (const char c : word) {
+            if (c == '"' || c == '`' || c == '$' || c == '\\')
+                quoted += '\\';
+            quoted += c == '%' ? "%%" : std::string(1, c);
+        }
+        quoted += '"';
+    }
+    std::string value;
+    for (const char c : quoted) {
+        switch (c) {
+            case '\\':
+                value += "\\\\";
+                break;
+            case '\n':
+                value += "\\n";
+                break;
+            case '\r':
+                value += "\\r";
+                break;
+            case '\t':
+                value += "\\t";
+                break;
+            default:
+                value += c;
+        }
+    }
+    return value;
+}
+
+}  // namespace base

@@ -61,3 +61,12 @@ std::optional<std::vector<std::string>> ExecWords(std::string_view exec,
                                                   const ExecFieldValues& values);
 
 }  // namespace base
+
+namespace base {
+
+// The Exec value that ExecWords (after UnescapeDesktopString) reads back as these words:
+// each word in double quotes with " ` $ \ escaped, percent signs doubled, then the string
+// escapes applied (a backslash doubled, line breaks and tabs as \n \r \t).
+std::string ExecValue(const std::vector<std::string>& words);
+
+}  // namespace base

@@ -4,10 +4,10 @@
 #include "base/profile.h"
 #include "base/text_codec.h"
 #include "launcher/core/app_state.h"
-#include "platform/autostart.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/profile_file.h"
+#include "platform/registry.h"
 
 #include <QDir>
 
@@ -16,9 +16,6 @@
 namespace {
 
 constexpr const char* kSection = "data";
-
-// The name of the start-with-system entry.
-constexpr const char* kAutoStartName = "[OlvadiII]";
 
 // A failed write leaves no file; the marker test of the load then refuses it.
 void writeDefaultFile(const std::string& settingsPath) {
@@ -104,7 +101,7 @@ void ReadSettings() {
         platform::ShowMessageBox(SettingsFileErrorText(path), platform::kMbIconError, "文件错误：");
         std::_Exit(0);  // at once: no handler runs, nothing is saved
     }
-    values->AutoStart = platform::AutoStartEntryExists(kAutoStartName);
+    values->AutoStart = platform::RegistryValueExists(AutostartPath);
     values->WidthMargin = settings().WidthMargin;
     values->HeightMargin = settings().HeightMargin;
     settings() = *values;

@@ -30,6 +30,10 @@ struct Settings {
 
 Settings& settings();
 
+// The registry value that makes the launcher start with the system.
+inline constexpr const char* AutostartPath =
+    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\[OlvadiII]";
+
 // The fixed text under "Author" that marks a settings file as the launcher's own.
 inline constexpr const char* SettingsMarker = "OlvadiII";
 

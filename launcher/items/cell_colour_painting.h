@@ -4,16 +4,13 @@
 // each cell's row and column in the one CellColourTable.
 
 #include "launcher/items/cell_colours.h"
+#include "launcher/ui/colour_ref.h"
 
 #include <QColor>
 
 #include <cstdint>
 
 class QTreeWidget;
-
-// COLORREF (0x00BBGGRR) and QColor.
-QColor FromColorRef(std::int32_t colorRef);
-std::int32_t ToColorRef(const QColor& colour);
 
 // The launcher's one table of cell colours.
 const CellColourTable& CellColours();

@@ -121,11 +121,6 @@ void copyPermissions(const std::string& from, int fd) {
         fchmod(fd, info.st_mode & 07777);
 }
 
-bool isFolder(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
@@ -143,7 +138,7 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        entries.push_back({name, isFolder(prefix + name)});
+        entries.push_back({name, IsFolder(prefix + name)});
     }
     closedir(dir);
     std::sort(entries.begin(), entries.end(),
@@ -152,7 +147,7 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
 }
 
 bool MakeFolder(const std::string& folder) {
-    return mkdir(folder.c_str(), 0777) == 0 || (errno == EEXIST && isFolder(folder));
+    return mkdir(folder.c_str(), 0777) == 0 || (errno == EEXIST && IsFolder(folder));
 }
 
 bool WriteFile(const std::string& path, std::string_view bytes) {

@@ -232,3 +232,18 @@ TEST(ExecWords, WordsSurviveTheLaunchersQuoting) {
 
 }  // namespace
 }  // namespace base
+
+namespace base {
+namespace {
+
+TEST(ExecValue, EveryWordComesBackThroughTheReadingRules) {
+    const std::vector<std::string> words = {"/opt/my apps/启动 器", "it's", "a \"b\" `c` $d",
+                                            "back\\slash \\\\two",  "100%", "%f",
+                                            "line\nbreak\ttab",     "",     "-lead"};
+    const std::string value = ExecValue(words);
+    EXPECT_EQ(value.find('\n'), std::string::npos);
+    EXPECT_EQ(ExecWords(UnescapeDesktopString(value), {}), words);
+}
+
+}  // namespace
+}  // namespace base
