@@ -1,6 +1,7 @@
 #include "launcher/app/main_window.h"
 
 #include "launcher/app/load_store.h"
+#include "launcher/app/program_commands.h"
 #include "launcher/core/app_state.h"
 #include "launcher/core/data_folder.h"
 #include "launcher/core/save_all.h"
@@ -12,6 +13,7 @@
 #include "launcher/items/item_views.h"
 #include "launcher/shell/hotkey.h"
 #include "launcher/shell/tray_icon.h"
+#include "launcher/ui/colour_ref.h"
 #include "launcher/ui/roller_menu.h"
 #include "launcher/ui/services.h"
 #include "launcher/web/web_panel.h"
@@ -39,12 +41,6 @@ constexpr const char* kWindowClassName = "Pondrel_Zentra";
 constexpr QSize kDesignedSize(600, 340);
 constexpr QSize kMinimumSize(480, 272);
 constexpr int kPanelPeriodMs = 60000;
-
-QFont listFont(const std::string& name, bool bold) {
-    QFont font(QString::fromStdString(name), 9);
-    font.setBold(bold);
-    return font;
-}
 
 }  // namespace
 
@@ -88,6 +84,7 @@ void MainWindow::createControls() {
     rollerMenu_->setObjectName("卷帘式菜单_Main");
     rollerMenu_->setGeometry(3, 3, 100, 295);
     rollerMenu_->insertGroup(0, "程序菜单");
+    AddProgramEntries(*this);
 
     itemListTemplate_ = new QTreeWidget(this);
     itemListTemplate_->setObjectName("超级列表框_启动项目");
@@ -170,11 +167,27 @@ void MainWindow::applyStartupLayout() {
 
 void MainWindow::ApplyListFonts() {
     const Settings& values = settings();
-    categoryList_->setFont(listFont(values.ClassFont, values.ClassFontBold));
+    categoryList_->setFont(ui::ListFont(values.ClassFont, values.ClassFontBold));
     QPalette palette = categoryList_->palette();
     palette.setColor(QPalette::Text, FromColorRef(values.ClassFontColor));
     categoryList_->setPalette(palette);
-    itemListTemplate_->setFont(listFont(values.ItemFont, values.ItemFontBold));
+    itemListTemplate_->setFont(ui::ListFont(values.ItemFont, values.ItemFontBold));
+}
+
+void MainWindow::resizeOuter(QSize outer) {
+    if (const QScreen* shown = screen())
+        outer = outer.boundedTo(shown->availableGeometry().size());
+    resize(outer - frame_);
+}
+
+void MainWindow::ApplySavedListSettings() {
+    const Settings& values = settings();
+    SetItemViewsFont(*panel_, ui::ListFont(values.ItemFont, values.ItemFontBold),
+                     FromColorRef(values.ItemFontColor));
+    ClearCellColours();
+    rollerMenu_->openGroup(0);
+    rollerMenu_->openGroup(1);
+    ApplyListFonts();
 }
 
 // The size-changed handler.

@@ -48,6 +48,13 @@ public:
     // item-list template.
     void ApplyListFonts();
 
+    // Resizes the window to an outer size, held within the screen; its position stays.
+    void resizeOuter(QSize outer);
+
+    // Shows saved list settings everywhere: the item views' font and colour, no category
+    // row highlighted, the roller menu's groups opened again, then the list fonts.
+    void ApplySavedListSettings();
+
     // Saves the settings, with this window's size, and the store once it was loaded.
     void saveAll() const;
 

@@ -90,6 +90,17 @@ void ResizeItemViews(CategoryPanel& panel, const QSize& size) {
             view->resize(size);
 }
 
+void SetItemViewsFont(CategoryPanel& panel, const QFont& font, const QColor& textColour) {
+    for (QTreeWidget* view : panel.itemViews()) {
+        if (view == nullptr)
+            continue;
+        view->setFont(font);
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Text, textColour);
+        view->setPalette(palette);
+    }
+}
+
 void AppendCategoryRow(CategoryPanel& panel, std::int32_t slot) {
     auto* row = new QTreeWidgetItem();
     row->setText(0, QString::fromStdString(

@@ -9,6 +9,8 @@
 #include <vector>
 
 class CategoryPanel;
+class QColor;
+class QFont;
 class QSize;
 class QTreeWidget;
 
@@ -41,6 +43,9 @@ void FitCategoryColumn(CategoryPanel& panel);
 
 // Gives the item view of every category row the size of the info box.
 void ResizeItemViews(CategoryPanel& panel, const QSize& size);
+
+// Gives every category slot's item view, in slot order, the font and the text colour.
+void SetItemViewsFont(CategoryPanel& panel, const QFont& font, const QColor& textColour);
 
 // Appends a row for an item slot to the category slot's item view: its name and icon.
 void AppendItemRow(CategoryPanel& panel, std::int32_t slot, std::int32_t itemSlot);

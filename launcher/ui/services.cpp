@@ -61,6 +61,12 @@ void MakeTranslucent(QWidget* window) {
     SetOpacity(window, 200);
 }
 
+QFont ListFont(const std::string& name, bool bold) {
+    QFont font(QString::fromStdString(name), 9);
+    font.setBold(bold);
+    return font;
+}
+
 void SetTimerPeriod(QTimer* timer, int milliseconds) {
     if (milliseconds <= 0) {
         timer->stop();

@@ -3,6 +3,7 @@
 // original flags, popup menus at the cursor, opening windows without modality, handling
 // pending events, opacity, copies of list controls and the drop target.
 
+#include <QFont>
 #include <QObject>
 #include <QStringList>
 
@@ -36,6 +37,10 @@ void SetOpacity(QWidget* window, int level);
 
 // Makes a window translucent: alpha 200 of 255 for the whole window.
 void MakeTranslucent(QWidget* window);
+
+// The font of the lists and their previews: 9 points, the given name and bold flag, nothing
+// else. An unknown name falls back to the desktop's font.
+QFont ListFont(const std::string& name, bool bold);
 
 // Sets a timer's period and starts it; a period of 0 stops it.
 void SetTimerPeriod(QTimer* timer, int milliseconds);
