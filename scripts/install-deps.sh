@@ -14,6 +14,7 @@ packages=(
   adwaita-icon-theme hicolor-icon-theme
   nginx-light 7zip openssl
   liblnk-dev libbfio-dev xdg-utils
+  libfluidsynth-dev libfluidsynth3 timgm6mb-soundfont sox
 )
 
 missing=()

@@ -8,12 +8,13 @@
 #include <QIcon>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);          // the launcher ignores its command line
+    QApplication app(argc, argv);
+    const bool restarted = IsRestartCommandLine(argc, argv);
     platform::InstallQtTranslations(app);  // without its files the buttons stay English
     QApplication::setWindowIcon(QIcon(":/launcher/launcher.png"));
     QApplication::setQuitOnLastWindowClosed(false);  // hidden in the tray is still running
 
-    MainWindow window;
+    MainWindow window(restarted);
     platform::OnTerminationRequest(&window, [&window] { window.destroyWindow(); });
     // A session that ends asks to save first; the window is closed without a question.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,

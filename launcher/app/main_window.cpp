@@ -30,7 +30,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -60,14 +62,23 @@ QString HelpText() {
         "感谢你使用本软件！！");
 }
 
-void CheckLauncherInstance() {
-    if (platform::AcquireInstanceLock(kWindowClassName))
-        return;
-    platform::ShowMessageBox("程序已在运行！", platform::kMbIconError, "提示：");
-    std::_Exit(0);  // at once: no handler of this process runs, nothing is saved
+void CheckLauncherInstance(bool restarted) {
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(restarted ? kRestartLockWaitMs : 0);
+    while (!platform::AcquireInstanceLock(kWindowClassName)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            platform::ShowMessageBox("程序已在运行！", platform::kMbIconError, "提示：");
+            std::_Exit(0);  // at once: no handler of this process runs, nothing is saved
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
-MainWindow::MainWindow() : frame_(kNominalFrame) {
+bool IsRestartCommandLine(int argc, char** argv) {
+    return argc == 2 && argv[1] == ProgramFolderOfExecutable();
+}
+
+MainWindow::MainWindow(bool restarted) : frame_(kNominalFrame), restarted_(restarted) {
     createControls();
     onCreated();
 }
@@ -85,6 +96,7 @@ void MainWindow::createControls() {
     rollerMenu_->setGeometry(3, 3, 100, 295);
     rollerMenu_->insertGroup(0, "程序菜单");
     AddProgramEntries(*this);
+    dataMenu_ = MakeDataMenu(*this);
 
     itemListTemplate_ = new QTreeWidget(this);
     itemListTemplate_->setObjectName("超级列表框_启动项目");
@@ -122,7 +134,7 @@ void MainWindow::createControls() {
 
 // The created handler: its steps run in this order.
 void MainWindow::onCreated() {
-    CheckLauncherInstance();
+    CheckLauncherInstance(restarted_);
     // A save that a crash interrupted is finished (or thrown away) before anything under
     // "data" is read; a second instance never gets here.
     RecoverDataFolder(ProgramFolderOfExecutable() + "data/");

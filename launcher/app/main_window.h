@@ -10,6 +10,7 @@
 
 class CategoryPanel;
 class QLabel;
+class QMenu;
 class QTextEdit;
 class QTimer;
 class QTreeWidget;
@@ -26,7 +27,9 @@ class MainWindow : public QWidget {
 public:
     // Creates the window and runs its created handler, which may end the process (a second
     // instance, a settings file that is not the launcher's own).
-    MainWindow();
+    // A restarted launcher waits a moment for the single-instance lock of the launcher that
+    // restarted it, which may still be ending.
+    explicit MainWindow(bool restarted = false);
     ~MainWindow() override;
 
     RollerMenu* rollerMenu() const { return rollerMenu_; }
@@ -35,6 +38,7 @@ public:
     QTextEdit* infoBox() const { return infoBox_; }
     CategoryPanel& panel() const { return *panel_; }
     TrayIcon* trayIcon() const { return trayIcon_; }
+    QMenu* dataMenu() const { return dataMenu_; }
 
     // Whether this window has read the store; until then a save writes no store file.
     bool storeLoaded() const { return storeLoaded_; }
@@ -89,7 +93,9 @@ private:
     WebPanel* webPanel_ = nullptr;
     CategoryPanel* panel_ = nullptr;
     TrayIcon* trayIcon_ = nullptr;
+    QMenu* dataMenu_ = nullptr;
     QSize frame_;
+    bool restarted_ = false;
     bool shownOnce_ = false;
     bool activatedOnce_ = false;
     bool storeLoaded_ = false;
@@ -108,5 +114,11 @@ inline constexpr QSize kNominalFrame(16, 39);
 QString HelpText();
 
 // Refuses a second launcher: shows "程序已在运行！" and ends this process with exit code 0
-// when another launcher of this user runs.
-void CheckLauncherInstance();
+// when another launcher of this user runs. A restarted launcher first waits up to
+// kRestartLockWaitMs for the lock.
+void CheckLauncherInstance(bool restarted);
+inline constexpr int kRestartLockWaitMs = 10000;
+
+// Whether the command line is the one a restoring launcher starts its successor with: the
+// program folder as the only argument.
+bool IsRestartCommandLine(int argc, char** argv);

@@ -22,6 +22,9 @@ struct AppState {
 
 AppState& appState();
 
+// The launcher's version, as the window's caption and the updater see it.
+inline constexpr const char* kLauncherVersion = "1.0.0.3";
+
 // The folder the launcher keeps its files in: the program's own folder, unless a test
 // has set another one before the main window is created.
 std::string ProgramFolderOfExecutable();

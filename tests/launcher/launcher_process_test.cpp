@@ -22,7 +22,7 @@ struct LauncherProgram {
     QString program() const { return folders.programPath() + "launcher"; }
 
     // Starts the launcher; message boxes are answered with OK and logged.
-    std::unique_ptr<QProcess> start() const {
+    std::unique_ptr<QProcess> start(const QStringList& arguments = {}) const {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -30,7 +30,7 @@ struct LauncherProgram {
         environment.insert("LAUNCHER_MESSAGEBOX_ANSWERS", "1");
         environment.insert("LAUNCHER_MESSAGEBOX_LOG", logPath);
         process->setProcessEnvironment(environment);
-        process->start(program(), {});
+        process->start(program(), arguments);
         process->waitForStarted();
         return process;
     }
@@ -126,3 +126,19 @@ TEST(LauncherProcess, AForeignSettingsFileEndsTheStartWithItsMessage) {
 }
 
 }  // namespace
+
+TEST(LauncherProcess, ARestartedLauncherWaitsForTheOneThatRestartsIt) {
+    LauncherProgram launcher;
+    auto old = launcher.start();
+    ASSERT_TRUE(waitUntilRunning(*old));
+    // A restore starts its successor with the program folder and then takes its time to end.
+    auto successor = launcher.start({launcher.folders.programPath()});
+    QThread::msleep(1500);
+    EXPECT_EQ(successor->state(), QProcess::Running);
+    ::kill(static_cast<pid_t>(old->processId()), SIGTERM);
+    ASSERT_TRUE(old->waitForFinished(10000));
+    EXPECT_TRUE(waitUntilRunning(*successor));
+    EXPECT_EQ(launcher.messages(), "");
+    ::kill(static_cast<pid_t>(successor->processId()), SIGTERM);
+    EXPECT_TRUE(successor->waitForFinished(10000));
+}

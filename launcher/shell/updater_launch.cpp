@@ -1,0 +1,21 @@
+#include "launcher/shell/updater_launch.h"
+
+#include "launcher/core/app_state.h"
+#include "launcher/ui/services.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/process.h"
+
+std::vector<std::string> UpdaterArguments(const AppState& state) {
+    return {"Zentra_Update", kLauncherVersion, std::to_string(state.ProcessId),
+            state.ProgramFolder};
+}
+
+void LaunchUpdater(const AppState& state, const std::function<void()>& saveAll) {
+    if (!platform::FileExists(state.UpdaterPath)) {
+        ui::MessageBox("无法找到 update.exe！", platform::kMbIconError, "错误：");
+        return;
+    }
+    saveAll();
+    platform::RunAndWait(state.UpdaterPath, UpdaterArguments(state));
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Starts the updater and waits for it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct AppState;
+
+// The updater's arguments: "Zentra_Update", the launcher's version, its process id and its
+// folder, each one argument, so a folder with blanks or quotes reaches the updater whole.
+std::vector<std::string> UpdaterArguments(const AppState& state);
+
+// Without the updater program shows "无法找到 update.exe！" and writes nothing. Otherwise
+// saves (saveAll), starts the updater and waits until it ends: the window thread does
+// nothing meanwhile. An updater that cannot be started is not reported.
+void LaunchUpdater(const AppState& state, const std::function<void()>& saveAll);

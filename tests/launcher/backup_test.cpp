@@ -1,0 +1,104 @@
+// The backup folder and the restore: real files in a temporary program folder.
+
+#include "launcher/core/backup.h"
+
+#include "platform/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+struct Folders {
+    QTemporaryDir root;
+    std::string data = (root.path() + "/data/").toStdString();
+    std::string backup = (root.path() + "/backup/").toStdString();
+
+    Folders() { QDir(root.path()).mkpath("data"); }
+    ~Folders() { platform::SetWriteLimitForTesting(std::nullopt); }
+
+    static void write(const std::string& folder, const Files& files) {
+        QDir().mkpath(QString::fromStdString(folder));
+        for (const auto& [name, bytes] : files) {
+            QFile file(QString::fromStdString(folder + name));
+            file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        }
+    }
+    static Files read(const std::string& folder) {
+        Files files;
+        for (const QString& name : QDir(QString::fromStdString(folder)).entryList(QDir::Files)) {
+            QFile file(QString::fromStdString(folder) + name);
+            file.open(QIODevice::ReadOnly);
+            files[name.toStdString()] = file.readAll().toStdString();
+        }
+        return files;
+    }
+};
+
+TEST(Backup, KeepsFilesThatALaterBackupNoLongerMakes) {
+    Folders folders;
+    Folders::write(folders.data, {{"set.data", "s1"},
+                                  {"count.data", "c3"},
+                                  {"data1.data", "a"},
+                                  {"data2.data", "b"},
+                                  {"data3.data", "c"},
+                                  {"note.txt", "n"}});
+    ASSERT_TRUE(BackUpDataFiles(folders.data, folders.backup));
+    QFile::remove(QString::fromStdString(folders.data + "data3.data"));
+    Folders::write(folders.data, {{"count.data", "c2"}});
+    ASSERT_TRUE(BackUpDataFiles(folders.data, folders.backup));
+    EXPECT_EQ(Folders::read(folders.backup), (Files{{"count.data", "c2"},
+                                                    {"data1.data", "a"},
+                                                    {"data2.data", "b"},
+                                                    {"data3.data", "c"},
+                                                    {"set.data", "s1"}}));
+}
+
+TEST(Backup, ARestoreOverlaysTheBackupOnTheDataFolderInOneStep) {
+    Folders folders;
+    Folders::write(folders.backup, {{"count.data", "old count"}, {"data1.data", "old items"}});
+    Folders::write(folders.data, {{"count.data", "new count"},
+                                  {"data1.data", "new items"},
+                                  {"data2.data", "only in data"},
+                                  {"set.data", "settings"}});
+    ASSERT_TRUE(RestoreDataFiles(folders.backup, folders.data));
+    EXPECT_EQ(Folders::read(folders.data), (Files{{"count.data", "old count"},
+                                                  {"data1.data", "old items"},
+                                                  {"data2.data", "only in data"},
+                                                  {"set.data", "settings"}}));
+}
+
+TEST(Backup, AMissingOrEmptyBackupRestoresNothing) {
+    Folders folders;
+    const Files data{{"count.data", "c"}, {"set.data", "s"}};
+    Folders::write(folders.data, data);
+    EXPECT_TRUE(RestoreDataFiles(folders.backup, folders.data));
+    QDir().mkpath(QString::fromStdString(folders.backup));
+    EXPECT_TRUE(RestoreDataFiles(folders.backup, folders.data));
+    EXPECT_EQ(Folders::read(folders.data), data);
+}
+
+TEST(Backup, AFullDiskLosesNothing) {
+    Folders folders;
+    const Files data{{"count.data", std::string(5000, 'c')}, {"set.data", "s"}};
+    const Files backup{{"count.data", std::string(5000, 'b')}, {"data1.data", "items"}};
+    Folders::write(folders.data, data);
+    Folders::write(folders.backup, backup);
+
+    platform::SetWriteLimitForTesting(100);
+    EXPECT_FALSE(RestoreDataFiles(folders.backup, folders.data));
+    EXPECT_EQ(Folders::read(folders.data), data);
+    EXPECT_FALSE(BackUpDataFiles(folders.data, folders.backup));
+    Files backupAfter = Folders::read(folders.backup);
+    EXPECT_EQ(backupAfter["count.data"], backup.at("count.data"));  // the old copy stands whole
+}
+
+}  // namespace

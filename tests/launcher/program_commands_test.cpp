@@ -1,0 +1,127 @@
+// The roller menu's program group on a loaded main window: its entries, the data menu, the
+// help text, the about box and the start of the updater.
+
+#include "launcher/app/program_commands.h"
+#include "launcher/items/category_editor.h"
+#include "items_test_window.h"
+#include "launcher/shell/about_box.h"
+#include "launcher/ui/roller_menu.h"
+#include "platform/message_box.h"
+#include "platform/tune.h"
+
+#include <QListWidget>
+#include <QMenu>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProgramLauncher : LoadedLauncher {
+    ProgramLauncher() : LoadedLauncher({{"办公", {{"甲", "/", "", "", "", -1}}}}) {}
+
+    void click(int entry) {
+        window->rollerMenu()->openGroup(1);
+        emit window->rollerMenu()->entryClicked(1, entry);
+    }
+    void deleteFirstCategory() {
+        list->setCurrentItem(list->topLevelItem(0));
+        DeleteCategory(window->panel());
+    }
+};
+
+TEST(ProgramCommands, TheProgramGroupHoldsItsFiveEntries) {
+    ProgramLauncher launcher;
+    QStringList entries;
+    for (const QListWidget* list : launcher.window->rollerMenu()->findChildren<QListWidget*>())
+        for (int row = 0; row < list->count(); ++row)
+            entries << list->item(row)->text() + "|" + list->item(row)->toolTip();
+    EXPECT_EQ(entries, (QStringList{"程序设置|能修改程序运行环境。", "数据管理|能备份或恢复数据。",
+                                    "帮助文档|查看使用帮助档案。", "关于程序|关于程序开发状态。",
+                                    "检查更新|验证是否有新版本。"}));
+    QStringList menu;
+    for (const QAction* action : launcher.window->dataMenu()->actions())
+        menu << action->text();
+    EXPECT_EQ(menu, (QStringList{"&1.备份", "&2.恢复", "&3.取消"}));
+}
+
+TEST(ProgramCommands, CancelInTheDataMenuAndClicksOfOtherGroupsDoNothing) {
+    ProgramLauncher launcher;
+    const auto before = launcher.dataFiles();
+    trigger(launcher.window->dataMenu(), "&3.取消");
+    emit launcher.window->rollerMenu()->entryClicked(0, 3);  // no about box: nothing to answer
+    EXPECT_EQ(launcher.dataFiles(), before);
+    EXPECT_FALSE(QDir(launcher.folders.programPath() + "backup").exists());
+    EXPECT_TRUE(launcher.window->isEnabled());
+}
+
+TEST(ProgramCommands, BackupThenDeleteThenRestoreBringsTheCategoryBack) {
+    ProgramLauncher launcher;
+    trigger(launcher.window->dataMenu(), "&1.备份");
+    const std::string backedUpCount = launcher.dataFiles().at("count.data");
+    launcher.deleteFirstCategory();
+    launcher.window->saveAll();
+    ASSERT_NE(launcher.dataFiles().at("count.data"), backedUpCount);
+    trigger(launcher.window->dataMenu(), "&2.恢复");
+    EXPECT_TRUE(appState().RestartRequested);
+    EXPECT_EQ(launcher.dataFiles().at("count.data"), backedUpCount);
+    // The next run finds the category again.
+    launcher.restart();
+    ASSERT_EQ(launcher.list->topLevelItemCount(), 1);
+    EXPECT_EQ(launcher.list->topLevelItem(0)->text(0), "办公");
+}
+
+TEST(ProgramCommands, HelpShowsTheHelpTextInTheInfoBox) {
+    ProgramLauncher launcher;
+    launcher.window->infoBox()->clear();
+    launcher.window->infoBox()->hide();
+    launcher.click(2);
+    EXPECT_EQ(launcher.window->infoBox()->toPlainText(), HelpText().replace("\r\n", "\n"));
+    EXPECT_TRUE(launcher.window->infoBox()->isVisible());
+}
+
+TEST(ProgramCommands, AboutShowsItsTextWhileTheTunePlaysOnce) {
+    ProgramLauncher launcher;
+    for (int time = 0; time < 2; ++time) {
+        platform::SetNextMessageBoxAnswers({platform::kIdOk});
+        launcher.click(3);
+        const platform::ShownMessageBox& box = platform::ShownMessageBoxes().back();
+        EXPECT_EQ(box.title, "关于：");
+        EXPECT_EQ(box.flags, platform::kMbOk);
+        EXPECT_EQ(box.text, AboutText());
+    }
+    EXPECT_EQ(QString::fromStdString(AboutText()).split("\r\n").size(), 5);
+    platform::StopTune();
+}
+
+TEST(ProgramCommands, AMissingUpdaterIsReportedAndNothingIsWritten) {
+    ProgramLauncher launcher;
+    launcher.deleteFirstCategory();  // a change that a save would write
+    const auto before = launcher.dataFiles();
+    platform::SetNextMessageBoxAnswers({platform::kIdOk});
+    launcher.click(4);
+    const platform::ShownMessageBox& box = platform::ShownMessageBoxes().back();
+    EXPECT_EQ(box.text, "无法找到 update.exe！");
+    EXPECT_EQ(box.title, "错误：");
+    EXPECT_EQ(box.flags, platform::kMbIconError);
+    EXPECT_EQ(launcher.dataFiles(), before);
+}
+
+TEST(ProgramCommands, TheUpdaterGetsTheFolderWholeAfterTheSave) {
+    ProgramLauncher launcher;
+    const QString folder = launcher.folders.root.path() + "/my \"launcher\" 程序 $(x)/";
+    QDir().mkpath(folder + "update");
+    QDir().mkpath(folder + "data");
+    SetProgramFolderForTesting(folder.toStdString());
+    FillAppStatePaths();
+    const QString updater = folder + "update/update";
+    LauncherTestFolders::writeFile(
+        updater, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/../arguments\"\n");
+    QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    launcher.click(4);
+    EXPECT_EQ(QString::fromUtf8(LauncherTestFolders::readFile(folder + "arguments")),
+              QString("Zentra_Update\n1.0.0.3\n%1\n%2\n").arg(appState().ProcessId).arg(folder));
+    EXPECT_TRUE(QFile::exists(folder + "data/count.data"));  // saved before the updater ran
+}
+
+}  // namespace
