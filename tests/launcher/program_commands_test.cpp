@@ -2,8 +2,8 @@
 // help text, the about box and the start of the updater.
 
 #include "launcher/app/program_commands.h"
-#include "launcher/items/category_editor.h"
 #include "items_test_window.h"
+#include "launcher/items/category_editor.h"
 #include "launcher/shell/about_box.h"
 #include "launcher/ui/roller_menu.h"
 #include "platform/message_box.h"
