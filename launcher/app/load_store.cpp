@@ -5,6 +5,7 @@
 #include "launcher/core/app_state.h"
 #include "launcher/core/store.h"
 #include "launcher/core/store_files.h"
+#include "launcher/core/usage_counts.h"
 #include "launcher/items/category_panel.h"
 #include "launcher/items/item_icons.h"
 #include "launcher/items/item_views.h"
@@ -49,6 +50,7 @@ void LoadStore(MainWindow& window) {
     state.OpenCategoryRow = -1;
     state.EditedItemRow = -1;
     BindCategoryListSwapper(panel);
+    usageCounts().Load(state.ProgramFolder + "data/" + kUsageFileName);
     StoreLoad load(panel.store(), state.ProgramFolder + "data/");
     const std::int32_t count = load.Count();
     panel.itemViews().assign(static_cast<std::size_t>(count) + 1, nullptr);

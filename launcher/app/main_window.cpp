@@ -11,6 +11,7 @@
 #include "launcher/items/cell_colour_painting.h"
 #include "launcher/items/item_drop.h"
 #include "launcher/items/item_views.h"
+#include "launcher/items/search_panel.h"
 #include "launcher/shell/hotkey.h"
 #include "launcher/shell/tray_icon.h"
 #include "launcher/ui/colour_ref.h"
@@ -130,6 +131,7 @@ void MainWindow::createControls() {
 
     panel_ = new CategoryPanel({this, rollerMenu_, categoryList_, itemListTemplate_, infoBox_},
                                store(), settings(), appState(), this);
+    searchPanel_ = new SearchPanel(*panel_);
 }
 
 // The created handler: its steps run in this order.

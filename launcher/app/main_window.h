@@ -15,6 +15,7 @@ class QTextEdit;
 class QTimer;
 class QTreeWidget;
 class RollerMenu;
+class SearchPanel;
 class TrayIcon;
 class WebPanel;
 
@@ -39,6 +40,7 @@ public:
     CategoryPanel& panel() const { return *panel_; }
     TrayIcon* trayIcon() const { return trayIcon_; }
     QMenu* dataMenu() const { return dataMenu_; }
+    SearchPanel* searchPanel() const { return searchPanel_; }
 
     // Whether this window has read the store; until then a save writes no store file.
     bool storeLoaded() const { return storeLoaded_; }
@@ -94,6 +96,7 @@ private:
     CategoryPanel* panel_ = nullptr;
     TrayIcon* trayIcon_ = nullptr;
     QMenu* dataMenu_ = nullptr;
+    SearchPanel* searchPanel_ = nullptr;
     QSize frame_;
     bool restarted_ = false;
     bool shownOnce_ = false;

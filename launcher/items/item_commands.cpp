@@ -2,6 +2,7 @@
 
 #include "launcher/core/app_state.h"
 #include "launcher/core/store.h"
+#include "launcher/core/usage_counts.h"
 #include "launcher/items/category_panel.h"
 #include "launcher/items/item_paths.h"
 #include "launcher/items/item_views.h"
@@ -10,6 +11,8 @@
 #include "platform/message_box.h"
 #include "platform/shell_open.h"
 
+#include <QDateTime>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -19,6 +22,13 @@ std::string& pathOf(CategoryPanel& panel, const ItemSelection& selection) {
     return panel.store()
         .ItemsOf(selection.categorySlot)
         .Paths[static_cast<std::size_t>(selection.itemSlot - 1)];
+}
+
+// Counts the start for the search's ranking; the file is written once the start is under
+// way, so it never delays it.
+void recordStart(const std::string& path) {
+    usageCounts().RecordStart(path, QDateTime::currentSecsSinceEpoch());
+    QTimer::singleShot(0, [] { usageCounts().Save(); });
 }
 
 }  // namespace
@@ -57,6 +67,7 @@ void LaunchSelectedItem(CategoryPanel& panel) {
                                         .ItemsOf(selection.categorySlot)
                                         .Cmds[static_cast<std::size_t>(selection.itemSlot - 1)];
     platform::ShellOpen(path, parameters, folder);
+    recordStart(path);
 }
 
 void OpenItemFolder(CategoryPanel& panel) {

@@ -1,0 +1,72 @@
+#include "base/item_search.h"
+
+#include "base/pinyin_initials.h"
+
+namespace base {
+namespace {
+
+bool isAsciiWordByte(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A word starts at the beginning, after a blank or punctuation, and where ASCII letters
+// meet other characters ("QQ音乐": "音乐" starts a word).
+bool startsWord(std::string_view text, std::size_t at) {
+    if (at == 0)
+        return true;
+    const auto before = static_cast<unsigned char>(text[at - 1]);
+    const auto here = static_cast<unsigned char>(text[at]);
+    if (before < 0x80 && !isAsciiWordByte(before))
+        return true;
+    return (before < 0x80) != (here < 0x80) && (here & 0xC0) != 0x80;
+}
+
+bool hasWordStartMatch(std::string_view text, std::string_view query) {
+    for (std::size_t at = text.find(query); at != std::string_view::npos;
+         at = text.find(query, at + 1))
+        if (startsWord(text, at))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::string LowerAscii(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lowered;
+}
+
+SearchKey MakeSearchKey(std::string_view name, std::string_view path) {
+    SearchKey key{LowerAscii(name), PinyinInitials(name), {}};
+    if (key.initials == key.name)
+        key.initials.clear();
+    std::string_view file = path;
+    while (!file.empty() && file.back() == '/')
+        file.remove_suffix(1);
+    key.fileName = LowerAscii(file.substr(file.find_last_of('/') + 1));
+    return key;
+}
+
+MatchRank RankMatch(const SearchKey& key, std::string_view query) {
+    if (query.empty())
+        return MatchRank::None;
+    const std::string_view name = key.name;
+    const std::string_view initials = key.initials;
+    if (name == query || initials == query)
+        return MatchRank::Exact;
+    if (name.substr(0, query.size()) == query || initials.substr(0, query.size()) == query)
+        return MatchRank::Prefix;
+    if (hasWordStartMatch(name, query))
+        return MatchRank::WordStart;
+    if (name.find(query) != std::string_view::npos ||
+        initials.find(query) != std::string_view::npos)
+        return MatchRank::Substring;
+    if (key.fileName.find(query) != std::string::npos)
+        return MatchRank::Path;
+    return MatchRank::None;
+}
+
+}  // namespace base

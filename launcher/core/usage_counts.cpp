@@ -1,0 +1,62 @@
+#include "launcher/core/usage_counts.h"
+
+#include "platform/files.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+constexpr std::uint64_t kMaxUsageFileBytes = 64 << 20;
+
+bool readNumber(std::string_view& line, std::int64_t& number) {
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), number);
+    if (error != std::errc() || end == line.data() + line.size() || *end != '\t')
+        return false;
+    line.remove_prefix(static_cast<std::size_t>(end - line.data()) + 1);
+    return true;
+}
+
+}  // namespace
+
+// One line per item: count, tab, last start, tab, path.
+void UsageCounts::Load(const std::string& path) {
+    path_ = path;
+    usage_.clear();
+    const platform::FileRead file = platform::ReadWholeFile(path, kMaxUsageFileBytes);
+    std::string_view rest = file.bytes;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        ItemUsage usage;
+        if (readNumber(line, usage.count) && readNumber(line, usage.lastStart) && !line.empty())
+            usage_[std::string(line)] = usage;
+    }
+}
+
+bool UsageCounts::Save() const {
+    std::string bytes;
+    for (const auto& [itemPath, usage] : usage_)
+        bytes += std::to_string(usage.count) + '\t' + std::to_string(usage.lastStart) + '\t' +
+                 itemPath + '\n';
+    return !path_.empty() && platform::WriteWholeFile(path_, bytes);
+}
+
+void UsageCounts::RecordStart(const std::string& itemPath, std::int64_t now) {
+    if (itemPath.empty() || itemPath.find('\n') != std::string::npos)
+        return;  // a path the file cannot keep on one line
+    ItemUsage& usage = usage_[itemPath];
+    ++usage.count;
+    usage.lastStart = now;
+}
+
+ItemUsage UsageCounts::Of(const std::string& itemPath) const {
+    const auto found = usage_.find(itemPath);
+    return found == usage_.end() ? ItemUsage{} : found->second;
+}
+
+UsageCounts& usageCounts() {
+    static UsageCounts counts;
+    return counts;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Finding items of every category by what the user types. The index is made from the store
+// when a search begins; each key then ranks the items: exact name, name prefix, word start,
+// substring, path, and among equal matches the items started more often and more recently
+// first, then the list order.
+
+#include "base/item_search.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Store;
+class UsageCounts;
+
+struct SearchHit {
+    std::int32_t categorySlot = 0;
+    std::int32_t itemSlot = 0;
+    std::int32_t itemRow = 0;  // from 0, in the category's item view
+    base::MatchRank rank = base::MatchRank::None;
+};
+
+class ItemSearchIndex {
+public:
+    void Build(const Store& store, const UsageCounts& usage);
+    std::size_t size() const { return entries_.size(); }
+
+    // The best matches, at most limit of them. A query that extends the one before looks
+    // only at the items that matched that one: every kind of match of the longer query is
+    // also one of the shorter.
+    std::vector<SearchHit> Find(const std::string& query, std::size_t limit);
+
+private:
+    struct Entry {
+        SearchHit hit;
+        base::SearchKey key;
+        std::int64_t count = 0;
+        std::int64_t lastStart = 0;
+    };
+    std::vector<Entry> entries_;
+    std::string lastQuery_;
+    std::vector<std::uint32_t> lastMatches_;  // indexes into entries_, in entry order
+};

@@ -1,0 +1,192 @@
+#include "launcher/items/search_panel.h"
+
+#include "launcher/core/app_state.h"
+#include "launcher/core/store.h"
+#include "launcher/core/usage_counts.h"
+#include "launcher/items/category_panel.h"
+#include "launcher/items/item_commands.h"
+#include "launcher/items/item_views.h"
+#include "launcher/ui/roller_menu.h"
+#include "launcher/ui/services.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kCategoryGroup = 0;
+
+bool isPrintableKey(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return !(key->modifiers() & commands) && !key->text().isEmpty() && key->text()[0].isPrint() &&
+           !key->text()[0].isSpace();
+}
+
+}  // namespace
+
+SearchPanel::SearchPanel(CategoryPanel& panel)
+    : QWidget(panel.mainWindow()),
+      panel_(panel),
+      box_(new QLineEdit(this)),
+      results_(new QTreeWidget(this)) {
+    setObjectName("搜索面板");
+    box_->setObjectName("编辑框_搜索");
+    box_->setPlaceholderText(QString::fromUtf8("输入名称、路径或拼音首字母"));
+    results_->setObjectName("超级列表框_搜索结果");
+    ui::ConfigureListView(results_);
+    results_->setColumnCount(2);
+    results_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    results_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    results_->setFocusPolicy(Qt::NoFocus);  // the keys stay in the box
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(box_);
+    layout->addWidget(results_);
+    hide();
+    connect(box_, &QLineEdit::textEdited, this, [this] { refresh(); });
+    connect(results_, &QTreeWidget::itemActivated, this, [this] { startChosen(false); });
+    box_->installEventFilter(this);
+    panel.infoBox()->installEventFilter(this);  // follows the item area's place and size
+    qApp->installEventFilter(this);                // printable keys in the window's lists
+}
+
+void SearchPanel::Begin(const QString& text) {
+    if (isHidden()) {
+        index_.Build(panel_.store(), usageCounts());
+        placeOverItemArea();
+        show();
+        raise();
+    }
+    box_->setText(text);
+    box_->setFocus();
+    refresh();
+}
+
+void SearchPanel::End() {
+    hide();
+    hits_.clear();
+    results_->clear();
+    box_->clear();
+    panel_.mainWindow()->setFocus();
+}
+
+void SearchPanel::placeOverItemArea() {
+    setGeometry(panel_.infoBox()->geometry());
+}
+
+void SearchPanel::refresh() {
+    if (box_->text().isEmpty())
+        return End();
+    hits_ = index_.Find(box_->text().toStdString(), kShownHits);
+    results_->clear();
+    QList<QTreeWidgetItem*> rows;
+    for (const SearchHit& hit : hits_) {
+        const auto at = static_cast<std::size_t>(hit.itemSlot - 1);
+        auto* row = new QTreeWidgetItem();
+        row->setText(0, QString::fromStdString(panel_.store().ItemsOf(hit.categorySlot).Names[at]));
+        row->setText(
+            1,
+            QString::fromStdString(
+                panel_.store().Categories.Names[static_cast<std::size_t>(hit.categorySlot - 1)]));
+        if (const QTreeWidget* view = ItemViewOf(panel_, hit.categorySlot))
+            if (const QTreeWidgetItem* shown = view->topLevelItem(hit.itemRow))
+                row->setIcon(0, shown->icon(0));
+        rows << row;
+    }
+    results_->addTopLevelItems(rows);
+    if (!rows.isEmpty())
+        results_->setCurrentItem(rows.front());
+}
+
+bool SearchPanel::showHit(int resultRow) {
+    if (resultRow < 0 || resultRow >= static_cast<int>(hits_.size()))
+        return false;
+    const SearchHit hit = hits_[static_cast<std::size_t>(resultRow)];
+    const std::vector<std::int32_t>& categoryRows = panel_.store().Categories.Rows;
+    const auto found = std::find(categoryRows.begin(), categoryRows.end(), hit.categorySlot);
+    if (found == categoryRows.end())
+        return false;
+    const auto row = static_cast<std::int32_t>(found - categoryRows.begin()) + 1;
+    panel_.rollerMenu()->openGroup(kCategoryGroup);
+    panel_.categoryList()->setCurrentItem(panel_.categoryList()->topLevelItem(row - 1));
+    HideOpenCategory(panel_);
+    ShowCategory(panel_, row);
+    QTreeWidget* view = ItemViewOf(panel_, hit.categorySlot);
+    if (view == nullptr)
+        return false;
+    view->setCurrentItem(view->topLevelItem(hit.itemRow));
+    return true;
+}
+
+void SearchPanel::startChosen(bool openFolder) {
+    const int chosen = results_->indexOfTopLevelItem(results_->currentItem());
+    if (!showHit(chosen))
+        return;
+    End();
+    if (openFolder)
+        OpenItemFolder(panel_);
+    else
+        LaunchSelectedItem(panel_);
+}
+
+bool SearchPanel::onBoxKey(QKeyEvent* key) {
+    const int current = results_->indexOfTopLevelItem(results_->currentItem());
+    switch (key->key()) {
+        case Qt::Key_Escape:
+            End();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            const int next = current + (key->key() == Qt::Key_Up ? -1 : 1);
+            if (QTreeWidgetItem* row = results_->topLevelItem(next))
+                results_->setCurrentItem(row);
+            return true;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            startChosen(key->modifiers() & Qt::ControlModifier);
+            return true;
+        case Qt::Key_Menu:
+            if (showHit(current)) {
+                End();
+                ui::PopupMenu(panel_.itemMenu());
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A printable key for the main window itself or one of its lists, while the window takes
+// input (no editor open).
+bool SearchPanel::opensSearch(QObject* watched, QEvent* event) const {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    QWidget* window = panel_.mainWindow();
+    if (widget->window() != window || !window->isEnabled() || isAncestorOf(widget))
+        return false;
+    const bool list = qobject_cast<QTreeWidget*>(widget) || widget == window;
+    return list && isPrintableKey(static_cast<QKeyEvent*>(event));
+}
+
+bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == box_ && event->type() == QEvent::KeyPress)
+        return onBoxKey(static_cast<QKeyEvent*>(event));
+    if (watched == panel_.infoBox() && isVisible() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeOverItemArea();
+    if (opensSearch(watched, event)) {
+        Begin(box_->text() + static_cast<QKeyEvent*>(event)->text());
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,138 @@
+// Finding items by typing on a loaded main window: the search opens from the lists, its
+// keys, a start from the results with a real program, and the start counts kept across
+// runs.
+
+#include "launcher/items/search_panel.h"
+#include "items_test_window.h"
+#include "launcher/core/usage_counts.h"
+#include "launcher/items/item_commands.h"
+#include "support/start_record.h"
+
+#include <QLineEdit>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SearchLauncher : LoadedLauncher {
+    QTemporaryDir temp;
+    const std::string record = temp.path().toStdString() + "/record";
+    const std::string program = temp.path().toStdString() + "/记事 本";
+
+    SearchLauncher()
+        : LoadedLauncher({{"办公",
+                           {{"Notes", "/nonexistent/notes", "", "", "", -1},
+                            {"微信", "/nonexistent/wechat", "", "", "", -1}}},
+                          {"工具",
+                           {{"记事本", "", "--new 'a b'", "", "", -1},
+                            {"Thunderbird Mail", "/nonexistent/tb", "", "", "", -1}}}}) {
+        fs::copy_file(START_RECORDER, program);
+        store().ItemsOf(2).Paths[0] = program;
+        ::setenv("START_RECORD", record.c_str(), 1);
+    }
+    SearchPanel* search() const { return window->searchPanel(); }
+    void type(QWidget* to, const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(to, &press);
+        }
+    }
+    void key(Qt::Key which, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, which, modifiers);
+        QApplication::sendEvent(search()->box(), &press);
+    }
+    QStringList results() const {
+        QStringList rows;
+        for (int row = 0; row < search()->results()->topLevelItemCount(); ++row)
+            rows << search()->results()->topLevelItem(row)->text(0) + "|" +
+                        search()->results()->topLevelItem(row)->text(1);
+        return rows;
+    }
+};
+
+TEST(SearchPanel, TypingInAListSearchesEveryCategory) {
+    SearchLauncher launcher;
+    launcher.type(launcher.list, "WX");
+    ASSERT_TRUE(launcher.search()->isVisible());
+    EXPECT_EQ(launcher.search()->box()->text(), "WX");
+    EXPECT_EQ(launcher.results(), QStringList{"微信|办公"});
+    const auto retype = [&](const QString& text) {
+        launcher.search()->box()->setText(text);
+        emit launcher.search()->box()->textEdited(text);
+        return launcher.results();
+    };
+    // A name prefix before a substring; the path's last part counts too.
+    EXPECT_EQ(retype("n"), (QStringList{"Notes|办公", "Thunderbird Mail|工具"}));
+    EXPECT_EQ(retype("tb"), QStringList{"Thunderbird Mail|工具"});
+    EXPECT_EQ(retype("tbz"), QStringList{});
+}
+
+TEST(SearchPanel, EscapeOrAnEmptyBoxLeavesTheViewAsItWas) {
+    SearchLauncher launcher;
+    launcher.clickRow(0);
+    QWidget* view = launcher.view(1);
+    ASSERT_TRUE(view->isVisible());
+    launcher.type(view, "no");
+    ASSERT_TRUE(launcher.search()->isVisible());
+    launcher.key(Qt::Key_Escape);
+    EXPECT_FALSE(launcher.search()->isVisible());
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(appState().OpenCategoryRow, 1);
+
+    launcher.type(view, "x");
+    launcher.search()->box()->clear();
+    emit launcher.search()->box()->textEdited("");
+    EXPECT_FALSE(launcher.search()->isVisible());
+    // A key with Ctrl is a command, not a search.
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, "\x03");
+    QApplication::sendEvent(view, &copy);
+    EXPECT_FALSE(launcher.search()->isVisible());
+}
+
+TEST(SearchPanel, EnterStartsTheChosenItemAndTheCountsSurviveARestart) {
+    SearchLauncher launcher;
+    launcher.type(launcher.list, "jsb");
+    ASSERT_EQ(launcher.results(), QStringList{"记事本|工具"});
+    launcher.key(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return fs::exists(launcher.record); }));
+    const std::optional<StartRecord> started = TakeStartRecord(launcher.record);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->argv, (std::vector<std::string>{launcher.program, "--new", "a b"}));
+    EXPECT_FALSE(launcher.search()->isVisible());
+    EXPECT_EQ(appState().OpenCategoryRow, 2);  // the item's category is shown
+    EXPECT_EQ(usageCounts().Of(launcher.program).count, 1);
+
+    waitFor([] { return false; }, 100);  // the count is written after the start
+    launcher.restart();
+    EXPECT_EQ(usageCounts().Of(launcher.program).count, 1);
+    // Among equal matches the started item comes first.
+    launcher.type(launcher.list, "t");
+    EXPECT_EQ(launcher.results().value(0), "Thunderbird Mail|工具");
+    launcher.key(Qt::Key_Escape);
+    launcher.type(launcher.list, "本");
+    EXPECT_EQ(launcher.results(), QStringList{"记事本|工具"});
+}
+
+TEST(SearchPanel, UpDownChooseAndADamagedCountsFileCountsNothing) {
+    SearchLauncher launcher;
+    LauncherTestFolders::writeFile(launcher.folders.dataPath() + "usage.txt",
+                                   "x\tgarbage\n5\t\n\n7\t9\t/nonexistent/tb\n-");
+    launcher.restart();
+    EXPECT_EQ(usageCounts().Of("/nonexistent/tb").count, 7);
+    launcher.type(launcher.list, "e");
+    ASSERT_GE(launcher.results().size(), 2);
+    EXPECT_EQ(launcher.results().value(0), "Thunderbird Mail|工具");
+    QTreeWidget* results = launcher.search()->results();
+    launcher.key(Qt::Key_Down);
+    EXPECT_EQ(results->indexOfTopLevelItem(results->currentItem()), 1);
+    launcher.key(Qt::Key_Up);
+    launcher.key(Qt::Key_Up);  // stays on the first row
+    EXPECT_EQ(results->indexOfTopLevelItem(results->currentItem()), 0);
+}
+
+}  // namespace
