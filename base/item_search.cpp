@@ -51,20 +51,23 @@ SearchKey MakeSearchKey(std::string_view name, std::string_view path) {
 }
 
 MatchRank RankMatch(const SearchKey& key, std::string_view query) {
+    return RankFields(key.name, key.initials, key.fileName, query);
+}
+
+MatchRank RankFields(std::string_view name, std::string_view initials, std::string_view fileName,
+                     std::string_view query) {
     if (query.empty())
         return MatchRank::None;
-    const std::string_view name = key.name;
-    const std::string_view initials = key.initials;
     if (name == query || initials == query)
         return MatchRank::Exact;
-    if (name.substr(0, query.size()) == query || initials.substr(0, query.size()) == query)
+    if (name.starts_with(query) || initials.starts_with(query))
         return MatchRank::Prefix;
     if (hasWordStartMatch(name, query))
         return MatchRank::WordStart;
     if (name.find(query) != std::string_view::npos ||
         initials.find(query) != std::string_view::npos)
         return MatchRank::Substring;
-    if (key.fileName.find(query) != std::string::npos)
+    if (fileName.find(query) != std::string_view::npos)
         return MatchRank::Path;
     return MatchRank::None;
 }

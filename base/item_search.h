@@ -27,4 +27,8 @@ std::string LowerAscii(std::string_view text);
 // empty query.
 MatchRank RankMatch(const SearchKey& key, std::string_view loweredQuery);
 
+// The same on the three parts of a key held elsewhere (the search index keeps them packed).
+MatchRank RankFields(std::string_view name, std::string_view initials, std::string_view fileName,
+                     std::string_view loweredQuery);
+
 }  // namespace base

@@ -18,6 +18,7 @@
 #include "launcher/core/store_files.h"
 #include "launcher/items/item_icons.h"
 #include "launcher/items/item_views.h"
+#include "launcher/items/search_panel.h"
 #include "platform/clock.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include <sys/resource.h>
@@ -138,7 +140,52 @@ qint64 iconNanoseconds(MainWindow& window) {
     return timer.nsecsElapsed();
 }
 
-int load(const QString& folder) {
+// Typing into the search as a user does, key by key: the time from each key to the updated
+// result list (the first key also makes the index), against a plain substring scan of the
+// same names for the same text; and the memory that the index adds.
+void search(MainWindow& window) {
+    std::vector<std::string> names;
+    for (const std::int32_t slot : store().Categories.Rows)
+        for (const std::int32_t itemSlot : store().ItemsOf(slot).Rows)
+            names.push_back(store().ItemsOf(slot).Names[static_cast<std::size_t>(itemSlot - 1)]);
+    SearchPanel* panel = window.searchPanel();
+    const long before = residentKib();
+    std::printf("{\"items\": %zu, \"keys\": [", names.size());
+    const char* separator = "";
+    long indexKib = -1;  // measured after the first search, which made the index
+    for (const QString& typed : {QString("xm5"), QString::fromUtf8("项目42-7")}) {
+        for (int length = 1; length <= typed.size(); ++length) {
+            const QString text = typed.left(length);
+            QElapsedTimer timer;
+            timer.start();
+            if (length == 1) {
+                panel->Begin(text);
+            } else {
+                panel->box()->setText(text);
+                emit panel->box()->textEdited(text);
+            }
+            const qint64 keyNs = timer.nsecsElapsed();
+            const std::string query = text.toStdString();
+            timer.restart();
+            std::size_t found = 0;
+            for (const std::string& name : names)
+                found += name.find(query) != std::string::npos;
+            const qint64 scanNs = timer.nsecsElapsed();
+            std::printf(
+                "%s{\"text\": \"%s\", \"first\": %s, \"key_ms\": %.3f, "
+                "\"scan_ms\": %.3f, \"scan_found\": %zu}",
+                separator, query.c_str(), length == 1 ? "true" : "false", milliseconds(keyNs),
+                milliseconds(scanNs), found);
+            separator = ", ";
+        }
+        if (indexKib < 0)
+            indexKib = residentKib() - before;
+        panel->End();
+    }
+    std::printf("], \"index_kib\": %ld, \"rss_kib\": %ld}\n", indexKib, residentKib());
+}
+
+int load(const QString& folder, bool searching) {
     SetProgramFolderForTesting((folder + "/program/").toStdString());
     QElapsedTimer clock;
     clock.start();
@@ -159,6 +206,10 @@ int load(const QString& folder) {
     window.show();
     while (!(window.storeLoaded() && window.isEnabled()))
         QApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (searching) {
+        search(window);
+        return 0;
+    }
     const long resident = residentKib();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -185,7 +236,9 @@ int load(const QString& folder) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s make FOLDER CATEGORIES ITEMS | load FOLDER\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s make FOLDER CATEGORIES ITEMS | load FOLDER | search FOLDER\n",
+                     argv[0]);
         return 2;
     }
     const std::string mode = argv[1];
@@ -197,8 +250,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (mode == "make" && argc == 5)
         return make(folder, std::atoi(argv[3]), std::atoi(argv[4]));
+    if (mode == "search")
+        return load(folder, true);
     if (mode == "load")
-        return load(folder);
-    std::fprintf(stderr, "usage: %s make FOLDER CATEGORIES ITEMS | load FOLDER\n", argv[0]);
+        return load(folder, false);
+    std::fprintf(stderr, "usage: %s make FOLDER CATEGORIES ITEMS | load FOLDER | search FOLDER\n",
+                 argv[0]);
     return 2;
 }

@@ -31,13 +31,21 @@ public:
     std::vector<SearchHit> Find(const std::string& query, std::size_t limit);
 
 private:
+    // The entries lie in the order that breaks ties (most started, latest started, list
+    // order), so the matches of each rank come out already in order. Their texts are packed
+    // into one buffer: name, initials and file name, each followed by a line break, which no
+    // query holds.
     struct Entry {
         SearchHit hit;
-        base::SearchKey key;
-        std::int64_t count = 0;
-        std::int64_t lastStart = 0;
+        std::uint32_t start = 0;
+        std::uint16_t nameLength = 0;
+        std::uint16_t initialsLength = 0;
+        std::uint16_t fileLength = 0;
     };
+    base::MatchRank rank(const Entry& entry, std::string_view query) const;
+
     std::vector<Entry> entries_;
+    std::string texts_;
     std::string lastQuery_;
     std::vector<std::uint32_t> lastMatches_;  // indexes into entries_, in entry order
 };
