@@ -89,7 +89,7 @@ CategoryEditorWindow::CategoryEditorWindow(CategoryPanel& panel, std::string pen
             showPendingName();
     });
     connect(saveButton_, &QPushButton::clicked, this, &CategoryEditorWindow::save);
-    connect(nameBox_, &QLineEdit::returnPressed, this, &CategoryEditorWindow::save);
+    SetDefaultButton(saveButton_);
     connect(cancelButton_, &QPushButton::clicked, this, &CategoryEditorWindow::End);
     if (state_.CategoryEditorMode == kModifyMode)
         showPendingName();

@@ -137,8 +137,7 @@ void ItemEditorWindow::connectButtons() {
     on("按钮_其他文件图标组", [this] { useOtherFileIcons(); });
     on("按钮_确定保存", [this] { save(); });
     on("按钮_取消保存", [this] { End(); });
-    connect(nameBox_, &QLineEdit::returnPressed, this, &ItemEditorWindow::save);
-    connect(commandBox_, &QLineEdit::returnPressed, this, &ItemEditorWindow::save);
+    SetDefaultButton(button("按钮_确定保存"));
 }
 
 ItemEditorWindow* ItemEditorWindow::Open(CategoryPanel& panel, const LaunchItem& pendingItem) {

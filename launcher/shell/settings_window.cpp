@@ -75,6 +75,7 @@ SettingsWindow::SettingsWindow(SettingsWindowHost host)
     auto* cancel = place<QPushButton>(this, "按钮_取消保存", "取消保存", {145, 246, 65, 25});
     connect(save, &QPushButton::clicked, this, &SettingsWindow::SaveSettings);
     connect(cancel, &QPushButton::clicked, this, &SettingsWindow::End);
+    SetDefaultButton(save);
     FillSettingsWindow();
 }
 

@@ -3,6 +3,7 @@
 #include "launcher/ui/services.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace ui {
 
@@ -27,10 +28,17 @@ void EditorWindow::End() {
 }
 
 void EditorWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape)
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (event->key() == Qt::Key_Escape) {
         End();
-    else
+    } else if (enter && event->modifiers() == Qt::NoModifier) {
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()))
+            focused->click();
+        else if (defaultButton_ != nullptr)
+            defaultButton_->click();
+    } else {
         QWidget::keyPressEvent(event);
+    }
 }
 
 }  // namespace ui

@@ -129,10 +129,11 @@ TEST(ItemEditor, ADroppedFileOpensItAsDesigned) {
     EXPECT_EQ(appState().ItemEditorMode, 1);
 
     // While it is open, drops, starts and a second editor are ignored.
+    const std::size_t boxes = platform::ShownMessageBoxes().size();
     DropItems(launcher.window->panel(), launcher.threeIcons);
     ModifyItemCommand(launcher.window->panel());
     EXPECT_EQ(openItemEditor(), editor);
-    EXPECT_TRUE(platform::ShownMessageBoxes().empty());
+    EXPECT_EQ(platform::ShownMessageBoxes().size(), boxes);
     EXPECT_EQ(launcher.view(1)->topLevelItemCount(), 1);
 }
 
