@@ -11,5 +11,13 @@ target_link_libraries(bench_launcher_load PRIVATE launcher_bench_support)
 add_executable(bench_drop ${CMAKE_CURRENT_LIST_DIR}/drop_bench.cpp)
 target_link_libraries(bench_drop PRIVATE launcher_bench_support)
 
-set_target_properties(bench_launcher_load bench_drop PROPERTIES
+# The item editor's icon list filled from a program file of 300 icon groups, beside Qt's own
+# ICO reader on the same images; bench/icon-list-ratios.sh runs it. The program file is
+# made by the tests' builder of icon files.
+add_executable(bench_icon_list ${CMAKE_CURRENT_LIST_DIR}/icon_list_bench.cpp
+               ${PROJECT_SOURCE_DIR}/tests/platform/icon_test_files.cpp)
+target_include_directories(bench_icon_list PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_link_libraries(bench_icon_list PRIVATE launcher_bench_support)
+
+set_target_properties(bench_launcher_load bench_drop bench_icon_list PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
