@@ -108,13 +108,15 @@ public:
           program_(programFile()),
           icos_(icoFiles()) {}
 
-    // One round of the four measures; false when one did not give every icon.
+    // One round of the four measures; false when one did not give every icon. The fill and
+    // the reader each read a copy of the program file written before they start.
     bool run(bool counted) {
-        const bool whole = measure(counted, "fill", [this] { return fill(); }) &&
-                           measure(counted, "reader", [this] { return read(); }) &&
-                           measure(counted, "qt", [this] { return decode(); }) &&
-                           measure(counted, "qt_list", [this] { return fillWithQt(); });
-        return whole;
+        const std::string forFill = freshCopy();
+        const std::string forReader = freshCopy();
+        return measure(counted, "fill", [&] { return fill(forFill); }) &&
+               measure(counted, "reader", [&] { return read(forReader); }) &&
+               measure(counted, "qt", [this] { return decode(); }) &&
+               measure(counted, "qt_list", [this] { return fillWithQt(); });
     }
 
     void print() const {
@@ -139,15 +141,15 @@ private:
         return got == kGroups;
     }
 
-    // The editor's list, "取其他文件图标组" choosing a fresh copy of the program file.
-    int fill() {
-        ui::SetNextChosenPaths({freshCopy()});
+    // The editor's list, "取其他文件图标组" choosing the file.
+    int fill(const std::string& file) {
+        ui::SetNextChosenPaths({file});
         editor_->button("按钮_其他文件图标组")->click();
         return editor_->iconList()->topLevelItemCount();
     }
 
-    int read() {
-        const platform::FileIconList icons(QString::fromStdString(freshCopy()));
+    int read(const std::string& file) {
+        const platform::FileIconList icons(QString::fromStdString(file));
         int read = 0;
         for (int icon = 0; icon < kGroups; ++icon)
             read += icons.Icon(icon).has_value() ? 1 : 0;

@@ -131,7 +131,11 @@ std::unique_ptr<HeldIconFile> HeldIconFile::Read(const QString& path, qint64 max
 }
 
 HeldIconFile::HeldIconFile(QByteArray bytes)
-    : bytes_(std::move(bytes)), resources_(PeIconResources::Parse(ViewOf(bytes_))) {}
+    : bytes_(std::move(bytes)), resources_(PeIconResources::Parse(ViewOf(bytes_))) {
+    if (resources_) {
+        resources_->IndexIcons();
+    }
+}
 
 std::optional<QImage> HeldIconFile::Icon(int index, int size) const {
     if (!IsWantedIcon(index, size)) {

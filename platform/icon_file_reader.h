@@ -46,7 +46,7 @@ private:
     explicit HeldIconFile(QByteArray bytes);
 
     const QByteArray bytes_;  // never changed, so the view into it stays valid
-    const std::optional<PeIconResources> resources_;
+    std::optional<PeIconResources> resources_;
 };
 
 }  // namespace platform

@@ -195,9 +195,14 @@ TEST_F(IconsTest, AFileIconListGivesWhatFileIconGives) {
     icontest::PeFile lying = BuildPe(
         {{"", 1, {TestImage{Solid(32, Qt::red)}}}, {"", 2, {TestImage{Solid(16, Qt::green)}}}});
     icontest::PutU16(lying.bytes, lying.groups[1].data + 6 + 12, 99);  // names a missing icon
+    // Two icons under one id: the first one counts. The RT_ICON directory follows the root's.
+    icontest::PeFile twins = BuildPe(
+        {{"", 1, {TestImage{Solid(32, Qt::blue)}}}, {"", 2, {TestImage{Solid(32, Qt::red)}}}});
+    icontest::PutU32(twins.bytes, twins.resourceRoot + 32 + 16 + 8, 1);
     const QString files[] = {
         Write("three.exe", PeWithColours({Qt::blue, Qt::red, Qt::green})),
         Write("lying.dll", lying.bytes),
+        Write("twins.exe", twins.bytes),
         Write("one.ico", BuildIco({TestImage{Solid(48, Qt::cyan)}}).bytes),
         Write("no program.exe", "MZ but nothing else"),
         Path("missing.exe"),
