@@ -15,18 +15,15 @@
 #include "launcher/app/main_window.h"
 #include "launcher/core/app_state.h"
 #include "launcher/core/store.h"
-#include "launcher/core/store_files.h"
 #include "launcher/items/item_icons.h"
 #include "launcher/items/item_views.h"
 #include "launcher/items/search_panel.h"
+#include "launcher_bench_support.h"
 #include "platform/clock.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QImage>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -36,62 +33,18 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int kRealFiles = 1000;  // the items point at these, in turn
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
-QByteArray iconFileBytes() {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(QColor(30, 120, 200));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    QByteArray file("\0\0\1\0\1\0\40\40\0\0\1\0\40\0", 14);
-    for (const quint32 value : {static_cast<quint32>(png.size()), 22u})
-        for (int shift = 0; shift < 32; shift += 8)
-            file.append(static_cast<char>((value >> shift) & 0xFF));
-    return file + png;
-}
-
-// Real file number n: a text file, a picture, an executable, a folder or an icon file.
-LaunchItem realFileItem(const QString& folder, int n) {
-    const QString base = folder + QString("/file%1").arg(n);
-    switch (n % 5) {
-        case 0:
-            writeFile(base + ".txt", "notes\n");
-            return {"", (base + ".txt").toStdString(), "", "", "", -1};
-        case 1:
-            writeFile(base + ".pdf", "%PDF-1.4\n");
-            return {"", (base + ".pdf").toStdString(), "", "", "", -1};
-        case 2:
-            writeFile(base + ".sh", "#!/bin/sh\necho\n");
-            QFile::setPermissions(base + ".sh",
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            return {"", (base + ".sh").toStdString(), "-v", "", "", -1};
-        case 3:
-            QDir().mkpath(base);
-            return {"", base.toStdString(), "", "", "", -1};
-        default:
-            writeFile(base + ".ico", iconFileBytes());
-            return {"", (base + ".ico").toStdString(), "", "", "", 0};
-    }
-}
-
 int make(const QString& folder, int categories, int itemsEach) {
-    QDir().mkpath(folder + "/program/data");
     QDir().mkpath(folder + "/files");
     std::vector<LaunchItem> realFiles;
     for (int n = 0; n < kRealFiles; ++n)
-        realFiles.push_back(realFileItem(folder + "/files", n));
+        realFiles.push_back(RealFileItem(folder + "/files", n));
     Store store;
     for (int c = 1; c <= categories; ++c) {
         const std::int32_t slot = store.AddCategory("分类" + std::to_string(c));
@@ -101,10 +54,7 @@ int make(const QString& folder, int categories, int itemsEach) {
             store.AddItem(slot, item);
         }
     }
-    for (const DataFile& file : StoreFiles(store, ""))
-        if (file.Name != kSettingsFileName)
-            writeFile(folder + "/program/data/" + QString::fromStdString(file.Name),
-                      QByteArray::fromStdString(file.Bytes));
+    WriteProgramFolder(folder, std::move(store));
     return 0;
 }
 
@@ -234,7 +184,6 @@ int load(const QString& folder, bool searching) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: %s make FOLDER CATEGORIES ITEMS | load FOLDER | search FOLDER\n",
@@ -243,10 +192,7 @@ int main(int argc, char** argv) {
     }
     const std::string mode = argv[1];
     const QString folder = QString::fromLocal8Bit(argv[2]);
-    QDir().mkpath(folder + "/runtime");
-    QFile::setPermissions(folder + "/runtime",
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", (folder + "/runtime").toLocal8Bit());
+    PrepareLauncherProcess(folder);
     QApplication app(argc, argv);
     if (mode == "make" && argc == 5)
         return make(folder, std::atoi(argv[3]), std::atoi(argv[4]));

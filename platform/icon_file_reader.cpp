@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <span>
+#include <utility>
 
 #include "platform/icon_directory.h"
 #include "platform/icon_image_decoder.h"
@@ -54,15 +55,17 @@ std::optional<QImage> ReadIcoIcon(ByteView file, int size) {
     });
 }
 
+// Opens a regular file that is not empty for reading.
+bool OpenRegularFile(QFile& file) {
+    return QFileInfo(file.fileName()).isFile() && file.open(QIODevice::ReadOnly) && file.size() > 0;
+}
+
 // Runs `read` on the bytes of a regular file, mapped for the duration of the call.
 template <typename Result>
 std::optional<Result> WithMappedFile(const QString& path,
                                      const std::function<Result(ByteView)>& read) {
-    if (!QFileInfo(path).isFile()) {
-        return std::nullopt;
-    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0) {
+    if (!OpenRegularFile(file)) {
         return std::nullopt;
     }
     const uchar* data = file.map(0, file.size());
@@ -72,16 +75,31 @@ std::optional<Result> WithMappedFile(const QString& path,
     return read(ByteView(std::span(data, static_cast<std::size_t>(file.size()))));
 }
 
-}  // namespace
+bool IsWantedIcon(int index, int size) {
+    return index >= 0 && size >= 1 && size <= kMaxIconImageSide;
+}
 
-std::optional<QImage> ReadIconFromBytes(ByteView file, int index, int size) {
-    if (index < 0 || size < 1 || size > kMaxIconImageSide) {
-        return std::nullopt;
-    }
-    if (const auto resources = PeIconResources::Parse(file)) {
+// Icon `index` of a program file with these resources, or of an .ico file (no resources).
+std::optional<QImage> ReadIcon(ByteView file, const std::optional<PeIconResources>& resources,
+                               int index, int size) {
+    if (resources) {
         return ReadPeIcon(*resources, index, size);
     }
     return index == 0 ? ReadIcoIcon(file, size) : std::nullopt;
+}
+
+ByteView ViewOf(const QByteArray& bytes) {
+    return ByteView(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                              static_cast<std::size_t>(bytes.size())));
+}
+
+}  // namespace
+
+std::optional<QImage> ReadIconFromBytes(ByteView file, int index, int size) {
+    if (!IsWantedIcon(index, size)) {
+        return std::nullopt;
+    }
+    return ReadIcon(file, PeIconResources::Parse(file), index, size);
 }
 
 int CountIconGroupsInBytes(ByteView file) {
@@ -97,6 +115,33 @@ std::optional<QImage> ReadFileIcon(const QString& path, int index, int size) {
 
 int CountFileIconGroups(const QString& path) {
     return WithMappedFile<int>(path, CountIconGroupsInBytes).value_or(0);
+}
+
+std::unique_ptr<HeldIconFile> HeldIconFile::Read(const QString& path, qint64 maxBytes) {
+    QFile file(path);
+    if (!OpenRegularFile(file) || file.size() > maxBytes) {
+        return nullptr;
+    }
+    const qint64 size = file.size();
+    QByteArray bytes = file.read(size);
+    if (bytes.size() != size) {
+        return nullptr;
+    }
+    return std::unique_ptr<HeldIconFile>(new HeldIconFile(std::move(bytes)));
+}
+
+HeldIconFile::HeldIconFile(QByteArray bytes)
+    : bytes_(std::move(bytes)), resources_(PeIconResources::Parse(ViewOf(bytes_))) {
+    if (resources_) {
+        resources_->IndexIcons();
+    }
+}
+
+std::optional<QImage> HeldIconFile::Icon(int index, int size) const {
+    if (!IsWantedIcon(index, size)) {
+        return std::nullopt;
+    }
+    return ReadIcon(ViewOf(bytes_), resources_, index, size);
 }
 
 }  // namespace platform

@@ -7,12 +7,15 @@
 // file gives "no icon" (std::nullopt or a count of 0), never a crash, a hang or a huge
 // allocation.
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 #include "platform/byte_view.h"
+#include "platform/pe_icon_resources.h"
 
 namespace platform {
 
@@ -25,5 +28,25 @@ int CountIconGroupsInBytes(ByteView file);
 // The same for files on disk. Only regular files are opened (a pipe would block).
 std::optional<QImage> ReadFileIcon(const QString& path, int index, int size);
 int CountFileIconGroups(const QString& path);
+
+// A file's bytes held in memory with its icon resources found once, for reading many of
+// its icons: each icon then costs its own decoding only, not a mapping and a parse.
+class HeldIconFile {
+public:
+    // The regular file at path, read whole when it holds at most maxBytes; null otherwise.
+    static std::unique_ptr<HeldIconFile> Read(const QString& path, qint64 maxBytes);
+
+    HeldIconFile(const HeldIconFile&) = delete;
+    HeldIconFile& operator=(const HeldIconFile&) = delete;
+
+    // What ReadIconFromBytes gives for the file's bytes.
+    std::optional<QImage> Icon(int index, int size) const;
+
+private:
+    explicit HeldIconFile(QByteArray bytes);
+
+    const QByteArray bytes_;  // never changed, so the view into it stays valid
+    std::optional<PeIconResources> resources_;
+};
 
 }  // namespace platform

@@ -93,6 +93,18 @@ std::optional<QImage> FileIcon(const QString& path, int index, int size) {
     return icon;
 }
 
+FileIconList::FileIconList(const QString& path) : path_(path) {
+    if (!IsSystemIconFile(path) && !IsThemeIconFile(path)) {
+        held_ = HeldIconFile::Read(path, kMaxListedFileBytes);
+    }
+}
+
+FileIconList::~FileIconList() = default;
+
+std::optional<QImage> FileIconList::Icon(int index, int size) const {
+    return held_ ? held_->Icon(index, size) : FileIcon(path_, index, size);
+}
+
 int IconGroupCount(const QString& path) {
     static QCache<FileStamp, int> cache(kCachedCounts);
     if (IsSystemIconFile(path)) {

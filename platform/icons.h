@@ -14,11 +14,16 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace platform {
 
 inline constexpr int kIconSize = 32;
+// Larger files are not held in memory to list their icons.
+inline constexpr qint64 kMaxListedFileBytes = 64 * 1024 * 1024;
+
+class HeldIconFile;
 
 // The icon that the desktop shows for this path: its own icon for an .exe or .ico file
 // that holds one, otherwise the icon of its type in the icon theme (folders, executables,
@@ -30,6 +35,23 @@ QImage AssociatedIcon(const QString& path);
 // icon of an .ico file (index 0), icon `index` of SystemIconFile(), or the icon of a "theme:"
 // path at any index. nullopt when the file holds no such icon or cannot be read.
 std::optional<QImage> FileIcon(const QString& path, int index, int size = kIconSize);
+
+// Every icon of one file, for listing them all (the icon picker): a program or icon file of
+// at most kMaxListedFileBytes is read and parsed once, not once per icon, and its icons
+// bypass the cache. Icon(index) is what FileIcon(path, index) gives.
+class FileIconList {
+public:
+    explicit FileIconList(const QString& path);
+    ~FileIconList();
+    FileIconList(const FileIconList&) = delete;
+    FileIconList& operator=(const FileIconList&) = delete;
+
+    std::optional<QImage> Icon(int index, int size = kIconSize) const;
+
+private:
+    QString path_;
+    std::unique_ptr<HeldIconFile> held_;  // null: each icon through FileIcon
+};
 
 // How many icons the picker lists for a file, by the last three characters of its name:
 // "ico" 1, "exe", "dll" and "icl" the icon groups inside (0 when unreadable), else 0.

@@ -116,13 +116,30 @@ std::optional<ByteView> PeIconResources::Icon(std::uint32_t id) const {
     if (!icons_) {
         return std::nullopt;
     }
+    if (!iconEntryOfId_.empty()) {
+        const auto found = iconEntryOfId_.find(id);
+        return found == iconEntryOfId_.end() ? std::nullopt : IconData(found->second);
+    }
     for (std::uint32_t i = icons_->namedCount; i < icons_->count; ++i) {
-        const std::uint64_t entry = icons_->entriesOffset + i * kDirectoryEntryBytes;
-        if (*file_.U32(entry) == id) {
-            return FirstLanguageData(*file_.U32(entry + 4));
+        if (IconId(i) == id) {
+            return IconData(i);
         }
     }
     return std::nullopt;
+}
+
+void PeIconResources::IndexIcons() {
+    for (std::uint32_t i = icons_ ? icons_->namedCount : 0; icons_ && i < icons_->count; ++i) {
+        iconEntryOfId_.try_emplace(IconId(i), i);
+    }
+}
+
+std::uint32_t PeIconResources::IconId(std::uint32_t entry) const {
+    return *file_.U32(icons_->entriesOffset + entry * kDirectoryEntryBytes);
+}
+
+std::optional<ByteView> PeIconResources::IconData(std::uint32_t entry) const {
+    return FirstLanguageData(*file_.U32(icons_->entriesOffset + entry * kDirectoryEntryBytes + 4));
 }
 
 std::optional<std::uint64_t> PeIconResources::FileOffsetOfRva(std::uint32_t rva) const {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/byte_view.h"
@@ -24,8 +25,11 @@ public:
     int GroupCount() const;
     // The icon directory of group `index` (counted from 0).
     std::optional<ByteView> Group(int index) const;
-    // The image of the RT_ICON resource with this id.
+    // The image of the RT_ICON resource with this id (the first entry that has it).
     std::optional<ByteView> Icon(std::uint32_t id) const;
+    // From now on, finds icons by id at once rather than by going through the directory:
+    // worth its cost when many icons of the file are read.
+    void IndexIcons();
 
 private:
     struct Section {
@@ -43,12 +47,16 @@ private:
     std::optional<Directory> ReadDirectory(std::uint32_t offsetInTree) const;
     std::optional<Directory> TypeDirectory(std::uint32_t typeId) const;
     std::optional<ByteView> FirstLanguageData(std::uint32_t entryTarget) const;
+    // The id and the image of entry number `entry` of the RT_ICON directory.
+    std::uint32_t IconId(std::uint32_t entry) const;
+    std::optional<ByteView> IconData(std::uint32_t entry) const;
 
     ByteView file_;
     std::vector<Section> sections_;
     std::uint64_t treeOffset_ = 0;  // file offset of the root resource directory
     std::optional<Directory> groups_;
     std::optional<Directory> icons_;
+    std::unordered_map<std::uint32_t, std::uint32_t> iconEntryOfId_;  // empty: not indexed
 };
 
 }  // namespace platform

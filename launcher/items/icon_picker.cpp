@@ -65,9 +65,10 @@ void IconPicker::ShowAllIcons(const std::string& iconFile) {
     const QPointer<ProgressWindow> progress = ProgressWindow::Open(progressOwner_);
     progress->label()->setText(QStringLiteral("正在读取文件全部图标..."));
     platform::ProcessPendingEvents();
+    const platform::FileIconList icons(file);
     for (int i = 1; i <= count && editor && progress; ++i) {
         // An icon that cannot be read keeps its row, so that rows match icon numbers.
-        const std::optional<QImage> icon = platform::FileIcon(file, i - 1);
+        const std::optional<QImage> icon = icons.Icon(i - 1);
         appendRow(list_, i, icon ? ImageListOf(list_).AddIcon(*icon) : -1);
         SetProgress(progress->progressBar(), count, i);
         platform::ProcessPendingEvents();

@@ -1,15 +1,20 @@
-// Dropping files, folders and shortcuts on a loaded main window through its drop target:
-// the open category gets one item per local path, in drop order, with what a shortcut
-// points to; the items come back after a restart.
+// Dropping files, folders and shortcuts on a loaded main window through its drop target,
+// and dragging them there from another program on a real X server: the open category gets
+// one item per local path, in drop order, with what a shortcut points to; the items come
+// back after a restart.
 
 #include "launcher/items/item_drop.h"
 #include "items_test_window.h"
+#include "launcher/items/item_editor.h"
 #include "launcher/items/list_rows.h"
 #include "platform/lnk_test_files.h"
 #include "platform/message_box.h"
+#include "support/x_server.h"
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -148,6 +153,62 @@ TEST(ItemDrop, OnlyLocalFilesAreTaken) {
                                          QUrl::fromLocalFile(QString::fromStdString(file)),
                                          QUrl::fromLocalFile(QString::fromStdString(file))}));
     EXPECT_EQ(launcher.view(1)->topLevelItemCount(), 4);
+}
+
+// Drags the files from another X client through the X drag-and-drop protocol, as a file
+// manager does, and lets go over the middle of `part` (a widget of the window). Succeeds
+// when the window accepted the drop; its events run meanwhile.
+::testing::AssertionResult dragOnto(const QWidget* part, const std::vector<std::string>& paths) {
+    const QPoint at = part->mapToGlobal(part->rect().center());
+    QStringList arguments = {QString::number(at.x()), QString::number(at.y())};
+    for (const std::string& path : paths)
+        arguments << QUrl::fromLocalFile(QString::fromStdString(path)).toEncoded();
+    QProcess source;
+    source.start(XDND_SOURCE, arguments);
+    if (!waitFor([&] { return source.state() == QProcess::NotRunning; }, 15000)) {
+        source.kill();
+        source.waitForFinished();
+        return ::testing::AssertionFailure() << "the drag did not end";
+    }
+    if (source.exitStatus() != QProcess::NormalExit || source.exitCode() != 0)
+        return ::testing::AssertionFailure() << source.readAllStandardError().toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// The whole road of a drag from another program: the X server's protocol, Qt's drop events
+// on whichever part of the window is under the pointer, the editor for a single file, rows
+// at once for several, and the files that the next start reads.
+TEST(ItemDropOnX11, FilesDraggedFromAnotherProgramBecomeItemsThatARestartKeeps) {
+    if (!OnX11()) {
+        ExpectPassesUnderX11();
+        return;
+    }
+    DropLauncher launcher;
+    launcher.clickRow(1);
+    // Names that an address must escape: a blank, '#', '%' and Chinese characters.
+    const std::string report = launcher.make("报告 #1 100%.txt");
+    ASSERT_TRUE(dragOnto(launcher.view(2), {report}));
+    ItemEditorWindow* editor = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (editor = openWindowOf<ItemEditorWindow>()) != nullptr; }));
+    EXPECT_EQ(editor->editorItem().Path, report);
+    editor->button("按钮_确定保存")->click();
+    ASSERT_TRUE(windowGone<ItemEditorWindow>());
+
+    const std::string script = launcher.make("run it.sh");
+    QDir(launcher.files.path()).mkpath("游戏 2");
+    ASSERT_TRUE(dragOnto(launcher.list, {script, launcher.base + "/游戏 2"}));
+    const std::vector<LaunchItem> expected = {
+        {"报告 #1 100%", report, "", "", report, -1},
+        {"run it", script, "", "", script, -1},
+        {"游戏 2", launcher.base + "/游戏 2", "", "", launcher.base + "/游戏 2", -1},
+    };
+    EXPECT_EQ(launcher.items(2), expected);
+    EXPECT_EQ(launcher.view(2)->topLevelItemCount(), 3);
+
+    launcher.restart();
+    EXPECT_EQ(launcher.items(2), expected);
+    launcher.clickRow(1);
+    EXPECT_EQ(launcher.view(2)->topLevelItemCount(), 3);
 }
 
 }  // namespace

@@ -16,10 +16,15 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -47,6 +52,28 @@ void typeText(QWidget* widget, const QString& text) {
 
 icontest::TestGroup group(std::uint16_t id, QColor colour) {
     return {{}, id, {{icontest::Solid(32, colour)}}};
+}
+
+// One character per row of the icon list: '+' for a row with an image, '-' for a row whose
+// icon could not be read.
+std::string rowImages(const ItemEditorWindow* editor) {
+    std::string rows;
+    for (int row = 0; row < editor->iconList()->topLevelItemCount(); ++row)
+        rows += editor->iconList()->topLevelItem(row)->data(0, kImageRole).toInt() >= 0 ? '+' : '-';
+    return rows;
+}
+
+// The colour in the middle of a row's icon, as "#rrggbb".
+std::string rowColour(const ItemEditorWindow* editor, int row) {
+    const int image = editor->iconList()->topLevelItem(row)->data(0, kImageRole).toInt();
+    const QImage icon = ImageListOf(editor->iconList()).Image(image).pixmap(32).toImage();
+    return icon.pixelColor(16, 16).name().toStdString();
+}
+
+// "取其他文件图标组" with this file chosen: the list shows its icons.
+void chooseIconFile(ItemEditorWindow* editor, const std::string& path) {
+    ui::SetNextChosenPaths({path});
+    editor->button("按钮_其他文件图标组")->click();
 }
 
 struct EditorLauncher : LoadedLauncher {
@@ -317,6 +344,119 @@ TEST(ItemEditor, EveryWayOfEndingItEnablesTheMainWindow) {
     ASSERT_NE(launcher.modify(0), nullptr);
     launcher.window->destroyWindow();
     EXPECT_NE(launcher.dataFiles()["data1.data"].find("name1="), std::string::npos);
+}
+
+// A file of 300 icon groups: every icon in its row, in order, while the progress window
+// moves and the window thread keeps running its timers between the rows.
+TEST(ItemEditor, ThreeHundredIconGroupsFillTheListWhileTheEventLoopRuns) {
+    EditorLauncher launcher;
+    const auto colourOf = [](int group) { return QColor::fromHsv(group, 255, 255).toRgb(); };
+    std::vector<icontest::TestGroup> groups;
+    for (int k = 0; k < 300; ++k)
+        groups.push_back(group(static_cast<std::uint16_t>(k + 1), colourOf(k)));
+    const std::string many = launcher.make("many.dll", icontest::BuildPe(groups).bytes);
+    ItemEditorWindow* editor = launcher.dropOne(launcher.oneIcon);
+    ASSERT_NE(editor, nullptr);
+
+    // What a timer of the window thread sees each time it fires.
+    struct Moment {
+        int rows;
+        int bar;  // -1: no progress window
+        bool editorEnabled;
+    };
+    std::vector<Moment> moments;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const ProgressWindow* progress = openWindowOf<ProgressWindow>();
+        moments.push_back(
+            {editor->iconList()->topLevelItemCount(),
+             progress && progress->isVisible() ? progress->progressBar()->value() : -1,
+             editor->isEnabled()});
+    });
+    timer.start(0);
+    chooseIconFile(editor, many);
+    timer.stop();
+
+    QStringList numbers;
+    for (int n = 1; n <= 300; ++n)
+        numbers << QString::number(n);
+    EXPECT_EQ(iconRows(editor), numbers);
+    EXPECT_EQ(rowImages(editor), std::string(300, '+'));
+    for (const int row : {0, 1, 149, 299})
+        EXPECT_EQ(rowColour(editor, row), colourOf(row).name().toStdString()) << row;
+    std::set<int> rowsSeen;
+    int lastBar = 0;
+    for (const Moment& moment : moments) {
+        if (moment.rows == 0 || moment.rows == 300)
+            continue;
+        rowsSeen.insert(moment.rows);
+        EXPECT_FALSE(moment.editorEnabled);
+        EXPECT_GE(moment.bar, lastBar);  // the progress window is up and its bar only grows
+        lastBar = moment.bar;
+    }
+    EXPECT_GT(rowsSeen.size(), 150u);
+    EXPECT_GT(lastBar, 0);
+    ASSERT_FALSE(launcher.clock.textsAtWaits.isEmpty());
+    EXPECT_TRUE(launcher.clock.textsAtWaits.back().startsWith("读取完成耗时："));
+    EXPECT_TRUE(editor->isEnabled());
+    EXPECT_EQ(openWindowOf<ProgressWindow>(), nullptr);
+    EXPECT_EQ(SelectedRow(editor->iconList()), -1);
+}
+
+// Program files whose resources lie: every row that can be read shows its icon, the others
+// stay empty, and the editor comes back usable. A file with no readable group shows its
+// associated icon, as any file without icons does.
+TEST(ItemEditor, ProgramFilesThatLieAboutTheirIconsGiveAClearList) {
+    using icontest::PeFile;
+    using icontest::PutU16;
+    using icontest::PutU32;
+    EditorLauncher launcher;
+    ItemEditorWindow* editor = launcher.dropOne(launcher.oneIcon);
+    ASSERT_NE(editor, nullptr);
+    const struct {
+        const char* what;
+        std::function<void(PeFile&)> lie;
+        std::string rows;
+    } cases[] = {
+        {"the truth", [](PeFile&) {}, "+++"},
+        {"the section claims 2 GiB",
+         [](PeFile& pe) { PutU32(pe.bytes, pe.sectionHeader + 16, 0x7FFFFFFF); }, "+++"},
+        {"the section starts past the end",
+         [](PeFile& pe) { PutU32(pe.bytes, pe.sectionHeader + 20, 0x7FFFFF00); }, "+"},
+        {"group 2's data lies past the end",
+         [](PeFile& pe) { PutU32(pe.bytes, pe.groups[1].dataEntry, 0x00F00000); }, "+-+"},
+        {"icon 3 claims 2 GiB",
+         [](PeFile& pe) { PutU32(pe.bytes, pe.icons[2].dataEntry + 4, 0x7FFFFFFF); }, "++-"},
+        {"the file ends inside group 3's data",
+         [](PeFile& pe) { pe.bytes.truncate(pe.groups[2].data + 4); }, "++-"},
+        {"group 1 names an icon that is not there",
+         [](PeFile& pe) { PutU16(pe.bytes, pe.groups[0].data + 6 + 12, 99); }, "-++"},
+        {"the groups' directory claims 65535 groups",
+         [](PeFile& pe) { PutU16(pe.bytes, pe.groupDirectory + 14, 0xFFFF); }, "+"},
+        {"the group type leads back to the root",
+         [](PeFile& pe) { PutU32(pe.bytes, pe.resourceRoot + 16 + 12, 0x80000000u); }, "--"},
+        {"group 2's languages lead to themselves",
+         [](PeFile& pe) {
+             const int languages = pe.groups[1].languageDirectory;
+             PutU32(pe.bytes, languages + 16 + 4,
+                    0x80000000u | static_cast<std::uint32_t>(languages - pe.resourceRoot));
+         },
+         "+-+"},
+    };
+    int file = 0;
+    for (const auto& c : cases) {
+        PeFile pe = icontest::BuildPe({group(1, Qt::red), group(2, Qt::green), group(3, Qt::blue)});
+        c.lie(pe);
+        chooseIconFile(editor, launcher.make(QString("lies%1.exe").arg(++file), pe.bytes));
+        EXPECT_EQ(rowImages(editor), c.rows) << c.what;
+        EXPECT_TRUE(editor->isEnabled()) << c.what;
+        EXPECT_EQ(openWindowOf<ProgressWindow>(), nullptr) << c.what;
+    }
+    // The editor still saves the chosen icon of the last file.
+    editor->iconList()->setCurrentItem(editor->iconList()->topLevelItem(2));
+    editor->button("按钮_确定保存")->click();
+    ASSERT_TRUE(itemEditorGone());
+    EXPECT_EQ(launcher.lastItem().Index, 2);
 }
 
 }  // namespace

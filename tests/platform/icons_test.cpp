@@ -189,4 +189,43 @@ TEST_F(IconsTest, SystemIconSetIsAStableNumberedList) {
     EXPECT_EQ(*platform::FileIcon(system, 47), ThemeImage("avatar-default"));
 }
 
+// The icon picker reads a file once to list all its icons: it must give, for every number,
+// what FileIcon gives, for every kind of icon file, and read the file as it was when opened.
+TEST_F(IconsTest, AFileIconListGivesWhatFileIconGives) {
+    icontest::PeFile lying = BuildPe(
+        {{"", 1, {TestImage{Solid(32, Qt::red)}}}, {"", 2, {TestImage{Solid(16, Qt::green)}}}});
+    icontest::PutU16(lying.bytes, lying.groups[1].data + 6 + 12, 99);  // names a missing icon
+    // Two icons under one id: the first one counts. The RT_ICON directory follows the root's.
+    icontest::PeFile twins = BuildPe(
+        {{"", 1, {TestImage{Solid(32, Qt::blue)}}}, {"", 2, {TestImage{Solid(32, Qt::red)}}}});
+    icontest::PutU32(twins.bytes, twins.resourceRoot + 32 + 16 + 8, 1);
+    const QString files[] = {
+        Write("three.exe", PeWithColours({Qt::blue, Qt::red, Qt::green})),
+        Write("lying.dll", lying.bytes),
+        Write("twins.exe", twins.bytes),
+        Write("one.ico", BuildIco({TestImage{Solid(48, Qt::cyan)}}).bytes),
+        Write("no program.exe", "MZ but nothing else"),
+        Path("missing.exe"),
+        dir_.path(),
+        platform::SystemIconFile(),
+        "theme:folder",
+    };
+    for (const QString& file : files) {
+        const platform::FileIconList list(file);
+        for (int index = -1; index <= 3; ++index) {
+            const auto listed = list.Icon(index);
+            const auto single = platform::FileIcon(file, index);
+            ASSERT_EQ(listed.has_value(), single.has_value()) << file.toStdString() << " " << index;
+            if (listed) {
+                EXPECT_EQ(*listed, *single) << file.toStdString() << " " << index;
+            }
+        }
+    }
+
+    const QString changing = Write("changing.exe", PeWithColours({Qt::blue, Qt::red}));
+    const platform::FileIconList list(changing);
+    Write("changing.exe", "now something else");
+    EXPECT_EQ(CentreColour(list.Icon(1)), QColor(Qt::red));
+}
+
 }  // namespace
