@@ -136,3 +136,30 @@ TEST(SearchPanel, UpDownChooseAndADamagedCountsFileCountsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyboardUse, TabGoesRoundTheRollerMenuTheCategoryListAndTheOpenItemView) {
+    SearchLauncher launcher;
+    launcher.clickRow(0);
+    launcher.window->activateWindow();
+    launcher.list->setFocus();
+    QStringList stops;
+    for (int step = 0; step < 6; ++step) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        const QString stop = focused == launcher.list      ? "categories"
+                             : focused == launcher.view(1) ? "items"
+                             : launcher.window->rollerMenu()->isAncestorOf(focused)
+                                 ? "roller"
+                                 : focused->metaObject()->className();
+        if (!stops.contains(stop))
+            stops << stop;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(focused, &tab);
+    }
+    stops.sort();
+    EXPECT_EQ(stops, (QStringList{"categories", "items", "roller"}));
+}
+
+}  // namespace
