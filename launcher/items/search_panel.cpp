@@ -37,6 +37,7 @@ SearchPanel::SearchPanel(CategoryPanel& panel)
       box_(new QLineEdit(this)),
       results_(new QTreeWidget(this)) {
     setObjectName("搜索面板");
+    setAutoFillBackground(true);  // what lies below never shows between box and list
     box_->setObjectName("编辑框_搜索");
     box_->setPlaceholderText(QString::fromUtf8("输入名称、路径或拼音首字母"));
     results_->setObjectName("超级列表框_搜索结果");
