@@ -14,9 +14,9 @@ struct KeyRange {
 };
 
 constexpr std::array<KeyRange, 3> kKeyRanges{{
-    {65, 90, 0x61, ""},      // A to Z: the lower-case letter symbols
-    {48, 57, 0x30, ""},      // 0 to 9
-    {112, 123, 0xffbe, "F"}, // F1 to F12
+    {65, 90, 0x61, ""},       // A to Z: the lower-case letter symbols
+    {48, 57, 0x30, ""},       // 0 to 9
+    {112, 123, 0xffbe, "F"},  // F1 to F12
 }};
 
 }  // namespace

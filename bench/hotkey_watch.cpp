@@ -54,7 +54,7 @@ xcb_window_t FindWindow(xcb_connection_t* x, xcb_window_t root, const std::strin
             &free);
         if (property &&
             std::string(static_cast<const char*>(xcb_get_property_value(property.get())),
-                         xcb_get_property_value_length(property.get())) == title)
+                        xcb_get_property_value_length(property.get())) == title)
             return children[i];
     }
     return 0;

@@ -19,9 +19,10 @@ int main(int argc, char** argv) {
     const std::int32_t id = hotkeys.Register(base::kHotkeyCtrl | base::kHotkeyAlt, 'K');
     if (id == 0)
         return 1;
-    QObject::connect(&hotkeys, &platform::GlobalHotkeys::pressed, &window, [&](std::int32_t pressed) {
-        if (pressed == id)
-            window.setVisible(!window.isVisible());
-    });
+    QObject::connect(&hotkeys, &platform::GlobalHotkeys::pressed, &window,
+                     [&](std::int32_t pressed) {
+                         if (pressed == id)
+                             window.setVisible(!window.isVisible());
+                     });
     return QApplication::exec();
 }

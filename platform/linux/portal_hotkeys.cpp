@@ -60,8 +60,9 @@ namespace {
 
 // A session handle arrives as a string (older portals) or as an object path.
 QString pathValue(const QVariant& value) {
-    return value.userType() == qMetaTypeId<QDBusObjectPath>() ? value.value<QDBusObjectPath>().path()
-                                                               : value.toString();
+    return value.userType() == qMetaTypeId<QDBusObjectPath>()
+               ? value.value<QDBusObjectPath>().path()
+               : value.toString();
 }
 
 class PortalHotkeys final : public HotkeyBackend {
@@ -78,8 +79,7 @@ public:
             return false;
         sessions_[id].trigger = QString::fromStdString(base::HotkeyTriggerText(modifiers, key));
         const QString token = QString("launcher_hotkey_%1").arg(id);
-        ask(id, Step::CreateSession, "CreateSession", {}, {{"session_handle_token", token}},
-            token);
+        ask(id, Step::CreateSession, "CreateSession", {}, {{"session_handle_token", token}}, token);
         return true;
     }
 
@@ -158,10 +158,9 @@ private:
     }
 
     void bindShortcut(std::int32_t id, const QString& sessionPath) {
-        const QList<PortalShortcut> shortcuts{
-            {kShortcutId,
-             {{"description", QString(kShortcutDescription)},
-              {"preferred_trigger", sessions_[id].trigger}}}};
+        const QList<PortalShortcut> shortcuts{{kShortcutId,
+                                               {{"description", QString(kShortcutDescription)},
+                                                {"preferred_trigger", sessions_[id].trigger}}}};
         ask(id, Step::BindShortcuts, "BindShortcuts",
             {QVariant::fromValue(QDBusObjectPath(sessionPath)), QVariant::fromValue(shortcuts),
              QString()},
@@ -180,13 +179,14 @@ private:
                      SLOT(onResponse(QDBusMessage)));
         options.insert("handle_token", token);
         arguments.append(options);
-        QDBusMessage call =
-            QDBusMessage::createMethodCall(kPortalService, kPortalPath, kShortcutsInterface, method);
+        QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
+                                                           kShortcutsInterface, method);
         call.setArguments(arguments);
         auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, path] {
             watcher->deleteLater();
-            if (const auto found = pending_.find(path); watcher->isError() && found != pending_.end())
+            if (const auto found = pending_.find(path);
+                watcher->isError() && found != pending_.end())
                 forget(found);
         });
     }
@@ -198,8 +198,8 @@ private:
     }
 
     void closeSession(const QString& path) {
-        bus_.asyncCall(QDBusMessage::createMethodCall(kPortalService, path, kSessionInterface,
-                                                      "Close"));
+        bus_.asyncCall(
+            QDBusMessage::createMethodCall(kPortalService, path, kSessionInterface, "Close"));
     }
 
     // The portal's rule: /org/freedesktop/portal/desktop/request/SENDER/TOKEN, where SENDER

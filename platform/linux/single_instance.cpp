@@ -106,8 +106,9 @@ bool ListenForInstanceRequests(const std::string& className, QObject* owner,
         delete server;
         return false;
     }
-    QObject::connect(server, &QLocalServer::newConnection, server,
-                     [server, callback = std::move(onRequest)] { acceptRequests(server, callback); });
+    QObject::connect(
+        server, &QLocalServer::newConnection, server,
+        [server, callback = std::move(onRequest)] { acceptRequests(server, callback); });
     return true;
 }
 

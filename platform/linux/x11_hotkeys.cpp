@@ -35,8 +35,7 @@ xcb_keycode_t keycodeOf(xcb_key_symbols_t* symbols, xcb_keysym_t keysym) {
 std::uint16_t numLockMask(xcb_connection_t* connection, xcb_key_symbols_t* symbols) {
     const xcb_keycode_t numLock = keycodeOf(symbols, kNumLockKeysym);
     std::unique_ptr<xcb_get_modifier_mapping_reply_t, decltype(&free)> mapping(
-        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection),
-                                       nullptr),
+        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr),
         &free);
     if (!numLock || !mapping)
         return 0;

@@ -66,9 +66,10 @@ TEST(WindowToggle, TrayCodesHotkeyIdsAndRequestsToggleOnlyAnEnabledWindow) {
     // The double click comes after two releases of the left button: the window flashes and
     // ends as it was.
     window.setEnabled(true);
+    const bool visibleBefore = window.isVisible();
     for (const int code : {1, 1, 2})
         tray.OnTrayEvent(code);
-    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.isVisible(), visibleBefore);
 }
 
 // The right button opens the tray menu only on an enabled window; its entries toggle and
@@ -100,9 +101,9 @@ TEST(WindowToggle, TheTrayMenuTogglesAndExits) {
 
 // Settings of a launcher whose hotkey is Ctrl+Alt with the key.
 QByteArray settingsWithCtrlAltHotkey(std::int32_t key) {
-    return settingsWithSize(600, 340).replace("Ctrl=0\r\nAlt=0\r\nShift=0\r\nKey=0",
-                                              "Ctrl=1\r\nAlt=1\r\nShift=0\r\nKey=" +
-                                                  QByteArray::number(key));
+    return settingsWithSize(600, 340).replace(
+        "Ctrl=0\r\nAlt=0\r\nShift=0\r\nKey=0",
+        "Ctrl=1\r\nAlt=1\r\nShift=0\r\nKey=" + QByteArray::number(key));
 }
 
 // Presses keys on the X server as a user would, through the XTEST extension.
@@ -164,9 +165,9 @@ public:
         keycode_ = codes ? codes[0] : 0;
         free(codes);
         xcb_key_symbols_free(symbols);
-        held_ = !xcb_request_check(connection_, xcb_grab_key_checked(connection_, 0, root_, kMask,
-                                                                     keycode_, XCB_GRAB_MODE_ASYNC,
-                                                                     XCB_GRAB_MODE_ASYNC));
+        held_ = !xcb_request_check(connection_,
+                                   xcb_grab_key_checked(connection_, 0, root_, kMask, keycode_,
+                                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     }
     ~OtherClientGrab() { xcb_disconnect(connection_); }
     bool held() const { return held_ && keycode_ != 0; }

@@ -27,7 +27,8 @@ public:
         file.open(QIODevice::WriteOnly);
         file.write(QString("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
                            "<policy context=\"default\"><allow send_destination=\"*\"/>"
-                           "<allow own=\"*\"/></policy></busconfig>")
+                           "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy>"
+                           "</busconfig>")
                        .arg(folder_.path())
                        .toUtf8());
         file.close();
@@ -49,11 +50,14 @@ public:
 
     // Asks the stand-in portal; its answer's first argument.
     QVariant askPortal(const QString& method, const QList<QVariant>& arguments = {}) {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
-            "org.example.PortalStandIn", method);
+        QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.portal.Desktop",
+                                                           "/org/freedesktop/portal/desktop",
+                                                           "org.example.PortalStandIn", method);
         call.setArguments(arguments);
-        return QDBusConnection::connectToBus(address_, "test").call(call).arguments().value(0);
+        return QDBusConnection::connectToBus(address_, "test " + address_)
+            .call(call)
+            .arguments()
+            .value(0);
     }
 
     // Whether the portal recorded a line that starts and ends so.
@@ -94,18 +98,17 @@ constexpr std::int32_t kCtrlShift = base::kHotkeyCtrl | base::kHotkeyShift;
 constexpr std::int32_t kKeyK = 75;
 constexpr std::int32_t kKeyF1 = 112;
 
-// The portal backend on the bus at address, through a connection of this name.
-std::unique_ptr<platform::HotkeyBackend> portalAt(const QString& address,
-                                                  const QString& connection = "hotkeys") {
+// The portal backend on the bus at address, through a connection of its own.
+std::unique_ptr<platform::HotkeyBackend> portalAt(const QString& address) {
     return platform::MakePortalHotkeys(
-        [=] { return QDBusConnection::connectToBus(address, connection); });
+        [=] { return QDBusConnection::connectToBus(address, "hotkeys " + address); });
 }
 
 TEST(PortalHotkeys, WithoutAPortalNoHotkeyIsRegistered) {
     TestSessionBus bus;
     ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
     for (const QString& address : {bus.address(), QString("unix:path=/nonexistent/bus")}) {
-        platform::GlobalHotkeys hotkeys(portalAt(address, address));
+        platform::GlobalHotkeys hotkeys(portalAt(address));
         QElapsedTimer timer;
         timer.start();
         EXPECT_EQ(hotkeys.Register(kCtrlAlt, kKeyK), 0) << address.toStdString();

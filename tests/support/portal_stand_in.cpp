@@ -72,8 +72,8 @@ private:
 
     // Replies with the request object, then answers on it as the portal does.
     void answer(const QDBusMessage& message, const QVariantMap& results) {
-        const QString request =
-            objectPath("request", message.service(), options(message).value("handle_token").toString());
+        const QString request = objectPath("request", message.service(),
+                                           options(message).value("handle_token").toString());
         reply(message, {QVariant::fromValue(QDBusObjectPath(request))});
         QDBusMessage response = QDBusMessage::createTargetedSignal(
             message.service(), request, "org.freedesktop.portal.Request", "Response");
@@ -82,8 +82,9 @@ private:
     }
 
     void createSession(const QDBusMessage& message) {
-        const QString session = objectPath(
-            "session", message.service(), options(message).value("session_handle_token").toString());
+        const QString session =
+            objectPath("session", message.service(),
+                       options(message).value("session_handle_token").toString());
         record_ << "create " + session;
         answer(message, {{"session_handle", QVariant::fromValue(QDBusObjectPath(session))}});
     }
@@ -108,7 +109,8 @@ private:
 
     void closeSession(const QDBusMessage& message) {
         record_ << "close " + message.path();
-        bound_.removeIf([&](const BoundShortcut& shortcut) { return shortcut.session == message.path(); });
+        bound_.removeIf(
+            [&](const BoundShortcut& shortcut) { return shortcut.session == message.path(); });
         reply(message, {});
     }
 
