@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libinih-dev
   libcurl4-openssl-dev libsodium-dev zlib1g-dev
   libxcb1-dev libx11-dev libx11-xcb-dev libxcb-keysyms1-dev
-  xvfb xauth x11-apps xdotool imagemagick
+  xvfb xauth x11-apps xdotool imagemagick dbus-daemon
   fonts-wqy-microhei fontconfig
   adwaita-icon-theme hicolor-icon-theme
   nginx-light 7zip openssl
