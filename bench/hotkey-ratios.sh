@@ -3,7 +3,8 @@
 # figures that matter: on a virtual X server without a window manager, the time from
 # "xdotool key" to the X server's map event of the launcher's main window, against the same
 # for a bare Qt window toggled by the same grab, in alternating blocks of one run, and
-# their ratio. The unmap (hide) times are shown beside them.
+# their ratio. The unmap (hide) times are shown beside them, and the same again with the
+# key sent straight through XTEST, which leaves xdotool's own start out of the times.
 # Usage: bench/hotkey-ratios.sh [build folder] [rounds per block]
 #        (defaults: build-hotkey-bench, 100; three blocks of each)
 set -euo pipefail
@@ -49,7 +50,9 @@ measure() {
   shift
   LAUNCHER_MESSAGEBOX_ANSWERS=1 "$@" >/dev/null 2>&1 &
   program=$!
-  "$build/bench/bench_hotkey_watch" "$title" "$rounds" >>"$work/results"
+  for mode in xdotool xtest; do
+    "$build/bench/bench_hotkey_watch" "$title" "$rounds" "$mode" >>"$work/results"
+  done
   kill "$program"
   wait "$program" 2>/dev/null || true
   program=
@@ -66,7 +69,7 @@ import json, statistics, sys
 runs = {}
 for line in open(sys.argv[1]):
     run = json.loads(line)
-    entry = runs.setdefault(run["title"], {"show_us": [], "hide_us": []})
+    entry = runs.setdefault((run["mode"], run["title"]), {"show_us": [], "hide_us": []})
     for key in entry:
         entry[key] += run[key]
 
@@ -74,17 +77,20 @@ def summary(values):
     q = statistics.quantiles(values, n=10)
     return statistics.median(values), q[0], q[-1]
 
-print("Hotkey press (xdotool started) to the X server's event, Xvfb without a window manager;"
-      " microseconds, median (10th-90th percentile)")
-medians = {}
-for title, label in (("[Olvadi II] (1.0.0.3)", "launcher  "), ("bare hotkey window", "bare Qt   ")):
-    show, show_low, show_high = summary(runs[title]["show_us"])
-    hide, hide_low, hide_high = summary(runs[title]["hide_us"])
-    medians[label] = show
-    print(f"  {label}: shown (map) {show:8.0f} ({show_low:6.0f}-{show_high:6.0f}); "
-          f"hidden (unmap) {hide:8.0f} ({hide_low:6.0f}-{hide_high:6.0f}); "
-          f"{len(runs[title]['show_us'])} rounds")
-launcher, bare = medians["launcher  "], medians["bare Qt   "]
-print(f"  ratio launcher / bare Qt window (medians, press to map): {launcher / bare:.2f};"
-      f" difference {launcher - bare:.0f} us")
+programs = (("[Olvadi II] (1.0.0.3)", "launcher"), ("bare hotkey window", "bare Qt "))
+for mode, start in (("xdotool", "xdotool started"), ("xtest", "key sent through XTEST")):
+    print(f"Hotkey press ({start}) to the X server's event, Xvfb without a window manager;"
+          " microseconds, median (10th-90th percentile)")
+    medians = {}
+    for title, label in programs:
+        run = runs[(mode, title)]
+        show, show_low, show_high = summary(run["show_us"])
+        hide, hide_low, hide_high = summary(run["hide_us"])
+        medians[label] = show
+        print(f"  {label}: shown (map) {show:7.0f} ({show_low:6.0f}-{show_high:6.0f}); "
+              f"hidden (unmap) {hide:7.0f} ({hide_low:6.0f}-{hide_high:6.0f}); "
+              f"{len(run['show_us'])} rounds")
+    launcher, bare = medians["launcher"], medians["bare Qt "]
+    print(f"  ratio launcher / bare Qt window (medians, press to map): {launcher / bare:.2f};"
+          f" difference {launcher - bare:.0f} us")
 PY

@@ -3,7 +3,8 @@
 add_executable(bench_hotkey_window ${CMAKE_CURRENT_LIST_DIR}/hotkey_window.cpp)
 target_link_libraries(bench_hotkey_window PRIVATE platform)
 add_executable(bench_hotkey_watch ${CMAKE_CURRENT_LIST_DIR}/hotkey_watch.cpp)
-target_link_libraries(bench_hotkey_watch PRIVATE PkgConfig::XCB)
+pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET xcb-xtest)
+target_link_libraries(bench_hotkey_watch PRIVATE PkgConfig::XCB PkgConfig::XTEST)
 set_target_properties(bench_hotkey_watch PROPERTIES AUTOMOC OFF)
 set_target_properties(bench_hotkey_window bench_hotkey_watch PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)

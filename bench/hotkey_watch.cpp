@@ -1,10 +1,14 @@
-// Hotkey press to window shown: runs "xdotool key ctrl+alt+k" and waits for the X server to
-// report the map (or unmap) of the top-level window with the given title, round after
-// round. Prints one JSON line with the microseconds from starting xdotool to each map and
+// Hotkey press to window shown: presses Ctrl+Alt+K and waits for the X server to report the
+// map (or unmap) of the top-level window with the given title, round after round. The press
+// is "xdotool key ctrl+alt+k" (timed from starting xdotool), or with "xtest" the key events
+// sent by this program itself through the XTEST extension (timed from sending the K), which
+// leaves out xdotool's own start. Prints one JSON line with the microseconds to each map and
 // each unmap event.
-// Usage: bench_hotkey_watch TITLE ROUNDS
+// Usage: bench_hotkey_watch TITLE ROUNDS [xdotool|xtest]
 
 #include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
 
 #include <poll.h>
 #include <spawn.h>
@@ -15,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +40,7 @@ using Reply = std::unique_ptr<T, decltype(&free)>;
 xcb_atom_t Atom(xcb_connection_t* x, const char* name) {
     Reply<xcb_intern_atom_reply_t> reply(
         xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(name), name), nullptr), &free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
 // The child of root whose _NET_WM_NAME is title; 0 when there is none yet.
@@ -60,11 +65,51 @@ xcb_window_t FindWindow(xcb_connection_t* x, xcb_window_t root, const std::strin
     return 0;
 }
 
-pid_t PressHotkey() {
+void Reap(pid_t pid) {
+    int status = 0;
+    if (pid > 0)
+        waitpid(pid, &status, 0);
+}
+
+// Starts pressing the hotkey; the time it counts from and what finishes the press.
+struct Press {
+    long long startUs;
+    std::function<void()> finish;
+};
+
+Press PressWithXdotool() {
     const char* arguments[] = {"xdotool", "key", "ctrl+alt+k", nullptr};
+    const long long start = NowUs();
     pid_t pid = 0;
     posix_spawnp(&pid, "xdotool", nullptr, nullptr, const_cast<char**>(arguments), environ);
-    return pid;
+    return {start, [pid] { Reap(pid); }};
+}
+
+xcb_keycode_t Keycode(xcb_connection_t* x, xcb_keysym_t keysym) {
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(x);
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
+    const xcb_keycode_t code = codes ? codes[0] : 0;
+    free(codes);
+    xcb_key_symbols_free(symbols);
+    return code;
+}
+
+Press PressWithXtest(xcb_connection_t* x, xcb_window_t root) {
+    static const xcb_keycode_t keys[] = {Keycode(x, 0xffe3), Keycode(x, 0xffe9), Keycode(x, 'k')};
+    const auto send = [x, root](uint8_t type, xcb_keycode_t key) {
+        xcb_test_fake_input(x, type, key, XCB_CURRENT_TIME, root, 0, 0, 0);
+    };
+    send(XCB_KEY_PRESS, keys[0]);
+    send(XCB_KEY_PRESS, keys[1]);
+    free(xcb_get_input_focus_reply(x, xcb_get_input_focus(x), nullptr));  // modifiers are down
+    const long long start = NowUs();
+    send(XCB_KEY_PRESS, keys[2]);
+    xcb_flush(x);
+    return {start, [=] {
+                for (int i = 2; i >= 0; --i)
+                    send(XCB_KEY_RELEASE, keys[i]);
+                xcb_flush(x);
+            }};
 }
 
 // Waits up to the given time for a map (wantMap) or unmap of window; the time it came.
@@ -91,19 +136,14 @@ long long WaitForMapping(xcb_connection_t* x, xcb_window_t window, bool wantMap,
     }
 }
 
-void Reap(pid_t pid) {
-    int status = 0;
-    if (pid > 0)
-        waitpid(pid, &status, 0);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
         return 2;
     const std::string title = argv[1];
     const int rounds = std::atoi(argv[2]);
+    const std::string mode = argc == 4 ? argv[3] : "xdotool";
     xcb_connection_t* x = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(x))
         return 1;
@@ -111,6 +151,7 @@ int main(int argc, char** argv) {
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(x, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(x);
+    const auto press = [&] { return mode == "xtest" ? PressWithXtest(x, root) : PressWithXdotool(); };
 
     xcb_window_t window = 0;
     for (int tries = 0; tries < 200 && !window; ++tries, usleep(50000))
@@ -118,9 +159,9 @@ int main(int argc, char** argv) {
     // Until the program has its hotkey, presses hide nothing: the first hide starts the run.
     bool hidden = false;
     for (int tries = 0; window && tries < 100 && !hidden; ++tries) {
-        const pid_t pid = PressHotkey();
+        const Press pressed = press();
         hidden = WaitForMapping(x, window, false, 200) >= 0;
-        Reap(pid);
+        pressed.finish();
     }
     if (!hidden) {
         std::fprintf(stderr, "no window \"%s\" that the hotkey hides\n", title.c_str());
@@ -129,18 +170,17 @@ int main(int argc, char** argv) {
     std::vector<long long> showUs, hideUs;
     for (int round = 0; round < rounds; ++round) {
         for (const bool show : {true, false}) {
-            const long long start = NowUs();
-            const pid_t pid = PressHotkey();
+            const Press pressed = press();
             const long long seen = WaitForMapping(x, window, show, 5000);
-            Reap(pid);
+            pressed.finish();
             if (seen < 0) {
                 std::fprintf(stderr, "no %s in round %d\n", show ? "map" : "unmap", round);
                 return 1;
             }
-            (show ? showUs : hideUs).push_back(seen - start);
+            (show ? showUs : hideUs).push_back(seen - pressed.startUs);
         }
     }
-    std::string json = "{\"title\": \"" + title + "\", \"show_us\": [";
+    std::string json = "{\"title\": \"" + title + "\", \"mode\": \"" + mode + "\", \"show_us\": [";
     for (size_t i = 0; i < showUs.size(); ++i)
         json += (i ? ", " : "") + std::to_string(showUs[i]);
     json += "], \"hide_us\": [";
