@@ -6,15 +6,13 @@
 #include "launcher/shell/hotkey.h"
 #include "launcher/shell/tray_icon.h"
 #include "launcher_test_support.h"
+#include "support/x_key_grab.h"
 #include "support/x_server.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
-
-#include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
 
 #include <gtest/gtest.h>
 
@@ -106,11 +104,6 @@ QByteArray settingsWithCtrlAltHotkey(std::int32_t key) {
         "Ctrl=1\r\nAlt=1\r\nShift=0\r\nKey=" + QByteArray::number(key));
 }
 
-// Presses keys on the X server as a user would, through the XTEST extension.
-void pressKeys(const QString& keys) {
-    ASSERT_EQ(QProcess::execute("xdotool", {"key", keys}), 0) << keys.toStdString();
-}
-
 // The hotkey toggles the window while another window has the focus, with CapsLock or
 // NumLock on too. After a new registration the old keys do nothing and the old id is
 // ignored; the new keys toggle.
@@ -131,54 +124,28 @@ TEST(WindowToggleOnX11, TheHotkeyTogglesAndANewRegistrationReplacesIt) {
 
     for (const QString& lock : {QString(), QString("Caps_Lock"), QString("Num_Lock")}) {
         if (!lock.isEmpty())
-            pressKeys(lock);
-        pressKeys("ctrl+alt+k");
+            PressKeys(lock);
+        PressKeys("ctrl+alt+k");
         EXPECT_TRUE(waitFor([&] { return !window.isVisible(); })) << lock.toStdString();
-        pressKeys("ctrl+alt+k");
+        PressKeys("ctrl+alt+k");
         EXPECT_TRUE(waitFor([&] { return window.isVisible(); })) << lock.toStdString();
         if (!lock.isEmpty())
-            pressKeys(lock);
+            PressKeys(lock);
     }
 
     UnregisterLauncherHotkey();
     RegisterLauncherHotkey(HotkeyModifiers(true, true, false), kKeyF1);
     EXPECT_EQ(appState().HotkeyId, 33002);
-    pressKeys("ctrl+alt+k");
+    PressKeys("ctrl+alt+k");
     window.trayIcon()->OnHotkeyEvent(first);
     EXPECT_FALSE(waitFor([&] { return !window.isVisible(); }, 500));
-    pressKeys("ctrl+shift+F1");
+    PressKeys("ctrl+shift+F1");
     EXPECT_TRUE(waitFor([&] { return !window.isVisible(); }));
 
     window.setEnabled(false);
-    pressKeys("ctrl+shift+F1");
+    PressKeys("ctrl+shift+F1");
     EXPECT_FALSE(waitFor([&] { return window.isVisible(); }, 500));
 }
-
-// Holds Ctrl+Alt with a key on the root window, as another program would, for the life
-// of the object.
-class OtherClientGrab {
-public:
-    explicit OtherClientGrab(xcb_keysym_t keysym) : connection_(xcb_connect(nullptr, nullptr)) {
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection_);
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
-        keycode_ = codes ? codes[0] : 0;
-        free(codes);
-        xcb_key_symbols_free(symbols);
-        held_ = !xcb_request_check(connection_,
-                                   xcb_grab_key_checked(connection_, 0, root_, kMask, keycode_,
-                                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-    }
-    ~OtherClientGrab() { xcb_disconnect(connection_); }
-    bool held() const { return held_ && keycode_ != 0; }
-
-private:
-    static constexpr std::uint16_t kMask = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
-    xcb_connection_t* connection_;
-    xcb_window_t root_ = 0;
-    xcb_keycode_t keycode_ = 0;
-    bool held_ = false;
-};
 
 // A key that another program holds, or one that no keyboard has, gives the id 0 and no
 // message; once the other program lets go, the next registration gets the next id.
@@ -199,12 +166,12 @@ TEST(WindowToggleOnX11, AKeyThatCannotBeHadGivesIdZero) {
             RegisterLauncherHotkey(ctrlAlt, key);
             EXPECT_EQ(appState().HotkeyId, 0) << key;
         }
-        pressKeys("ctrl+alt+j");
+        PressKeys("ctrl+alt+j");
         EXPECT_FALSE(waitFor([&] { return !window.isVisible(); }, 300));
     }
     RegisterLauncherHotkey(ctrlAlt, kKeyJ);
     EXPECT_EQ(appState().HotkeyId, 33001);
-    pressKeys("ctrl+alt+j");
+    PressKeys("ctrl+alt+j");
     EXPECT_TRUE(waitFor([&] { return !window.isVisible(); }));
 }
 
