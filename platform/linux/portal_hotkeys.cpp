@@ -105,10 +105,12 @@ private slots:
         const auto session = sessions_.find(request.id);
         if (request.step == Step::CreateSession && granted) {
             const QString path = pathValue(results.value("session_handle"));
-            if (session == sessions_.end())
+            if (session == sessions_.end()) {
                 closeSession(path);  // released while it was being made
-            else
-                bindShortcut(request.id, session->second.path = path);
+            } else {
+                session->second.path = path;
+                bindShortcut(request.id, path);
+            }
         } else if (!granted && session != sessions_.end()) {
             // Refused by the desktop or the user: the hotkey stays silent.
             if (!session->second.path.isEmpty())
