@@ -1,13 +1,25 @@
 // The launcher: categories of launch items in one window, with a tray icon.
 
 #include "launcher/app/main_window.h"
+#include "platform/single_instance.h"
 #include "platform/termination.h"
 #include "platform/translations.h"
 
 #include <QApplication>
 #include <QIcon>
 
+#include <algorithm>
+#include <string_view>
+
 int main(int argc, char** argv) {
+    // "--toggle" shows or hides the launcher that runs already, so that a key bound in the
+    // desktop's own keyboard settings does what the hotkey does. With no launcher running
+    // this one starts as usual.
+    const bool toggle = std::any_of(argv + 1, argv + argc, [](const char* argument) {
+        return std::string_view(argument) == "--toggle";
+    });
+    if (toggle && platform::SendInstanceRequest(kWindowClassName, kToggleRequest))
+        return 0;
     QApplication app(argc, argv);
     const bool restarted = IsRestartCommandLine(argc, argv);
     platform::InstallQtTranslations(app);  // without its files the buttons stay English

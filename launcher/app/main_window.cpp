@@ -18,6 +18,7 @@
 #include "launcher/ui/roller_menu.h"
 #include "launcher/ui/services.h"
 #include "launcher/web/web_panel.h"
+#include "platform/hotkey.h"
 #include "platform/message_box.h"
 #include "platform/profile_file.h"
 #include "platform/single_instance.h"
@@ -36,9 +37,6 @@
 #include <thread>
 
 namespace {
-
-// The lock name that keeps one launcher per user.
-constexpr const char* kWindowClassName = "Pondrel_Zentra";
 
 // Outer sizes, frame included.
 constexpr QSize kDesignedSize(600, 340);
@@ -161,6 +159,14 @@ void MainWindow::onCreated() {
     ApplyListFonts();
     trayIcon_ = new TrayIcon(this, kMainWindowCaption);
     connect(trayIcon_, &TrayIcon::exitRequested, this, &MainWindow::destroyWindow);
+    connect(&platform::GlobalHotkeys::instance(), &platform::GlobalHotkeys::pressed, trayIcon_,
+            &TrayIcon::OnHotkeyEvent);
+    // Without the socket, "--toggle" finds no launcher; everything else works.
+    platform::ListenForInstanceRequests(kWindowClassName, trayIcon_,
+                                        [tray = trayIcon_](const std::string& request) {
+                                            if (request == kToggleRequest)
+                                                tray->OnToggleRequest();
+                                        });
 }
 
 // The saved size is the outer size; the layout rule's margins are those of the designed

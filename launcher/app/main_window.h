@@ -105,6 +105,12 @@ private:
     bool destroyed_ = false;
 };
 
+// The name that keeps one launcher per user: of its lock and of its request socket.
+inline constexpr const char* kWindowClassName = "Pondrel_Zentra";
+
+// The request that shows or hides the running launcher's window.
+inline constexpr const char* kToggleRequest = "toggle";
+
 // The window's caption and the tray icon's tip.
 inline constexpr const char* kMainWindowCaption = "[Olvadi II] (1.0.0.3)";
 

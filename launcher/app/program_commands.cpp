@@ -40,6 +40,7 @@ void openSettingsWindow(MainWindow& window) {
     host.outerSize = [&window] { return window.outerSize(); };
     host.resizeOuter = [&window](QSize outer) { window.resizeOuter(outer); };
     host.replaceHotkey = [](std::int32_t modifiers, std::int32_t key) {
+        UnregisterLauncherHotkey();
         RegisterLauncherHotkey(modifiers, key);
     };
     host.applyListSettings = [&window] { window.ApplySavedListSettings(); };

@@ -1,15 +1,22 @@
 #include "launcher/shell/hotkey.h"
 
+#include "base/hotkey_keys.h"
 #include "launcher/core/app_state.h"
+#include "platform/hotkey.h"
 
 std::int32_t HotkeyModifiers(bool ctrl, bool shift, bool alt) {
-    return (ctrl ? 1 : 0) | (shift ? 2 : 0) | (alt ? 4 : 0);
+    return (ctrl ? base::kHotkeyCtrl : 0) | (shift ? base::kHotkeyShift : 0) |
+           (alt ? base::kHotkeyAlt : 0);
 }
 
 void RegisterLauncherHotkey(std::int32_t modifiers, std::int32_t key) {
     if (key <= 0 || modifiers <= 0)
         return;
-    // The desktop key grab is not wired in yet: the registration fails silently, as any
-    // failed registration does, and leaves no hotkey id.
-    appState().HotkeyId = 0;
+    // A failure is silent: the id 0 matches no press.
+    appState().HotkeyId = platform::GlobalHotkeys::instance().Register(modifiers, key);
+}
+
+void UnregisterLauncherHotkey() {
+    if (appState().HotkeyId > 0)
+        platform::GlobalHotkeys::instance().Unregister(appState().HotkeyId);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The global hotkey that shows and hides the main window.
+// The global hotkey that shows and hides the main window. Its presses arrive as the
+// pressed signal of platform::GlobalHotkeys::instance(), with the id of the hotkey.
 
 #include <cstdint>
 
@@ -7,5 +8,11 @@
 std::int32_t HotkeyModifiers(bool ctrl, bool shift, bool alt);
 
 // Registers the hotkey when both the key code and the modifiers are greater than 0 and
-// keeps its id (0 on failure) in HotkeyId; otherwise HotkeyId keeps its value.
+// keeps its id (0 on failure) in HotkeyId; otherwise HotkeyId keeps its value. Each
+// registration gets a new id.
 void RegisterLauncherHotkey(std::int32_t modifiers, std::int32_t key);
+
+// Gives up the hotkey that HotkeyId names, when it is greater than 0. HotkeyId keeps the
+// id, which no later registration gets again. A new hotkey replaces the old one by this
+// call followed by RegisterLauncherHotkey.
+void UnregisterLauncherHotkey();

@@ -1,5 +1,7 @@
 #include "launcher/shell/tray_icon.h"
 
+#include "launcher/core/app_state.h"
+
 #include <QCursor>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -55,6 +57,18 @@ void TrayIcon::OnTrayEvent(int code) {
     }
 }
 
+void TrayIcon::OnHotkeyEvent(std::int32_t id) {
+    if (window_->isEnabled() && id == appState().HotkeyId)
+        ToggleMainWindow();
+}
+
+void TrayIcon::OnToggleRequest() {
+    if (window_->isEnabled())
+        ToggleMainWindow();
+}
+
+// Only shown or hidden: a shown window is not raised, activated or restored by any
+// further step.
 void TrayIcon::ToggleMainWindow() {
     window_->setVisible(!window_->isVisible());
     toggleEntry_->setText(window_->isVisible() ? "&1.隐藏" : "&1.显示");

@@ -1,11 +1,15 @@
 #pragma once
-// The tray icon of the main window: a left click shows or hides the window, a right click
-// opens the tray menu with the same toggle and the exit entry, which the window answers
-// through exitRequested. Ignored while the main window is disabled (another launcher
-// window is open).
+// The tray icon of the main window and the other ways of showing and hiding the window:
+// a left click on the icon shows or hides the window, a right click opens the tray menu
+// with the same toggle and the exit entry, which the window answers through
+// exitRequested. The hotkey's presses and the toggle requests of other launcher processes
+// toggle the window too. All of them are ignored while the main window is disabled
+// (another launcher window is open).
 
 #include <QObject>
 #include <QString>
+
+#include <cstdint>
 
 class QAction;
 class QMenu;
@@ -24,6 +28,12 @@ public:
     // Tray event codes: 1 left button released, 2 left double click, 3 right button
     // released or the context-menu key.
     void OnTrayEvent(int code);
+
+    // A press of the global hotkey with this id: toggles when the id is HotkeyId.
+    void OnHotkeyEvent(std::int32_t id);
+
+    // A request of another launcher process to show or hide the window.
+    void OnToggleRequest();
 
     // Shows a hidden main window or hides a visible one, and names the menu's first
     // entry after the new state.

@@ -93,6 +93,26 @@ TEST(LauncherProcess, ASecondInstanceIsRefusedAndACrashLeavesNoLockBehind) {
     third->waitForFinished();
 }
 
+// "--toggle" starts a launcher when none runs; with one running it only asks that one to
+// toggle its window and ends at once, while a plain second start is still refused.
+TEST(LauncherProcess, DashToggleStartsALauncherOnlyWhenNoneRuns) {
+    LauncherProgram launcher;
+    auto first = launcher.start({"--toggle"});
+    ASSERT_TRUE(waitUntilRunning(*first));
+
+    auto toggle = launcher.start({"--toggle"});
+    ASSERT_TRUE(toggle->waitForFinished(15000));
+    EXPECT_EQ(toggle->exitCode(), 0);
+    EXPECT_EQ(launcher.messages(), "");
+    auto plain = launcher.start();
+    ASSERT_TRUE(plain->waitForFinished(15000));
+    EXPECT_EQ(launcher.messages(), "提示：|16|程序已在运行！\n");
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    first->kill();
+    first->waitForFinished();
+}
+
 TEST(LauncherProcess, SigtermEndsTheLauncherThroughTheSave) {
     LauncherProgram launcher;
     LauncherTestFolders::writeFile(launcher.folders.settingsPath(),

@@ -1,7 +1,10 @@
 #pragma once
 // What launcher tests share: temporary folders (a program folder with its "data" folder
 // and a runtime folder of its own, so that tests never share a lock or a data file), a
-// settings file, and waiting for the window system.
+// settings file, a fresh launcher state, and waiting for the window system.
+
+#include "launcher/core/app_state.h"
+#include "launcher/core/settings.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -47,6 +50,19 @@ inline QByteArray settingsWithSize(int width, int height) {
            "ClassFontBold=0\r\nClassFontColor=0\r\nClassBgColor=33023\r\n"
            "ItemFont=\xcb\xce\xcc\xe5\r\nItemFontBold=0\r\nItemFontColor=0\r\n";
 }
+
+// A fresh launcher state in its own folders for each window a test makes.
+struct LauncherUnderTest {
+    LauncherTestFolders folders;
+
+    explicit LauncherUnderTest(const QByteArray& settingsFile = QByteArray()) {
+        appState() = AppState{};
+        settings() = Settings{};
+        SetProgramFolderForTesting(folders.programPath().toStdString());
+        if (!settingsFile.isNull())
+            LauncherTestFolders::writeFile(folders.settingsPath(), settingsFile);
+    }
+};
 
 // Handles events until condition holds, for at most the given time; gives the condition.
 inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000) {

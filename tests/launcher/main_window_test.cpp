@@ -19,19 +19,6 @@
 
 namespace {
 
-// A fresh launcher state in its own folders for each window a test makes.
-struct LauncherUnderTest {
-    LauncherTestFolders folders;
-
-    explicit LauncherUnderTest(const QByteArray& settingsFile = QByteArray()) {
-        appState() = AppState{};
-        settings() = Settings{};
-        SetProgramFolderForTesting(folders.programPath().toStdString());
-        if (!settingsFile.isNull())
-            LauncherTestFolders::writeFile(folders.settingsPath(), settingsFile);
-    }
-};
-
 TEST(MainWindow, IsMadeOfTheDesignedControls) {
     LauncherUnderTest launcher;
     MainWindow window;

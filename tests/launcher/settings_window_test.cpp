@@ -3,11 +3,14 @@
 
 #include "launcher/shell/settings_window.h"
 #include "items_test_window.h"
+#include "launcher/shell/hotkey.h"
 #include "launcher/ui/colour_picker.h"
 #include "launcher/ui/font_choice.h"
 #include "launcher/ui/roller_menu.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
+#include "support/x_key_grab.h"
+#include "support/x_server.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -276,6 +279,41 @@ TEST(SettingsWindow, FontsAndColoursShowInThePreviewsAndEveryListOnSave) {
     EXPECT_EQ(launcher.window->itemListTemplate()->font().family(), "DejaVu Sans Mono");
     EXPECT_TRUE(CellColours().Entries().empty());
     EXPECT_EQ(launcher.window->rollerMenu()->currentGroup(), 1);
+}
+
+// A save replaces the hotkey that runs: the old keys are given up, the new ones toggle the
+// main window; saving "关" gives the hotkey up and keeps its id, which nothing matches.
+TEST(SettingsWindowOnX11, SavingReplacesTheRunningHotkey) {
+    if (!OnX11()) {
+        ExpectPassesUnderX11();
+        return;
+    }
+    SettingsLauncher launcher;
+    RegisterLauncherHotkey(HotkeyModifiers(true, false, true), 'K');  // as at start-up
+    ASSERT_EQ(appState().HotkeyId, 33001);
+    const auto save = [&](const QString& key, bool ctrl, bool shift) {
+        launcher.open();
+        launcher.chooseKey(key);
+        launcher.tick("选择框_Ctrl", ctrl);
+        launcher.tick("选择框_Shift", shift);
+        launcher.tick("选择框_Alt", false);
+        launcher.click("按钮_保存设置");
+        ASSERT_TRUE(windowGone<SettingsWindow>());
+    };
+    MainWindow& window = *launcher.window;
+
+    save("F", true, true);
+    EXPECT_EQ(appState().HotkeyId, 33002);
+    EXPECT_TRUE(OtherClientGrab('k').held()) << "the old keys are free for other programs";
+    PressKeys("ctrl+shift+f");
+    EXPECT_TRUE(waitFor([&] { return !window.isVisible(); }));
+    PressKeys("ctrl+shift+f");
+    EXPECT_TRUE(waitFor([&] { return window.isVisible(); }));
+
+    save("关", true, true);
+    EXPECT_EQ(appState().HotkeyId, 33002);
+    PressKeys("ctrl+shift+f");
+    EXPECT_FALSE(waitFor([&] { return !window.isVisible(); }, 500));
 }
 
 }  // namespace

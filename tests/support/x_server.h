@@ -50,6 +50,12 @@ private:
     QString display_;
 };
 
+// Presses keys on the X server as a user would (xdotool through the XTEST extension), as
+// "ctrl+alt+k".
+inline void PressKeys(const QString& keys) {
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", keys}), 0) << keys.toStdString();
+}
+
 inline bool OnX11() {
     return QGuiApplication::platformName() == "xcb";
 }

@@ -1,0 +1,231 @@
+// Global hotkeys on a Wayland desktop, where no client may grab keys: the desktop portal's
+// GlobalShortcuts interface over D-Bus. Each hotkey is a session of its own with one
+// shortcut that asks for the hotkey's keys as its trigger; the desktop may let the user
+// choose other keys. Closing the session gives the shortcut up. The portal answers every
+// request later, through a Response signal on the request's object, so a grab succeeds
+// once the portal is found and the binding itself happens in the background.
+
+#include "platform/hotkey.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+
+#include <map>
+
+namespace platform {
+namespace {
+
+constexpr const char* kPortalService = "org.freedesktop.portal.Desktop";
+constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
+constexpr const char* kShortcutsInterface = "org.freedesktop.portal.GlobalShortcuts";
+constexpr const char* kRequestInterface = "org.freedesktop.portal.Request";
+constexpr const char* kSessionInterface = "org.freedesktop.portal.Session";
+// How long the first grab waits for the portal to say whether it offers global shortcuts
+// (the bus may have to start it).
+constexpr int kPortalQueryTimeoutMs = 3000;
+// Each session holds one shortcut, always under this id.
+constexpr const char* kShortcutId = "hotkey";
+constexpr const char* kShortcutDescription = "热键";
+
+// One entry of BindShortcuts' list: the shortcut's id and its properties.
+struct PortalShortcut {
+    QString id;
+    QVariantMap properties;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut) {
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& shortcut) {
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+}  // namespace
+}  // namespace platform
+
+Q_DECLARE_METATYPE(platform::PortalShortcut)
+
+namespace platform {
+namespace {
+
+// A session handle arrives as a string (older portals) or as an object path.
+QString pathValue(const QVariant& value) {
+    return value.userType() == qMetaTypeId<QDBusObjectPath>()
+               ? value.value<QDBusObjectPath>().path()
+               : value.toString();
+}
+
+class PortalHotkeys final : public HotkeyBackend {
+    Q_OBJECT
+public:
+    explicit PortalHotkeys(std::function<QDBusConnection()> connectBus)
+        : connectBus_(std::move(connectBus)), bus_(QString()) {
+        qDBusRegisterMetaType<PortalShortcut>();
+        qDBusRegisterMetaType<QList<PortalShortcut>>();
+    }
+
+    bool Grab(std::int32_t id, std::int32_t modifiers, const base::HotkeyKey& key) override {
+        if (!portalOffered())
+            return false;
+        sessions_[id].trigger = QString::fromStdString(base::HotkeyTriggerText(modifiers, key));
+        const QString token = QString("launcher_hotkey_%1").arg(id);
+        ask(id, Step::CreateSession, "CreateSession", {}, {{"session_handle_token", token}}, token);
+        return true;
+    }
+
+    void Release(std::int32_t id) override {
+        const auto found = sessions_.find(id);
+        if (found == sessions_.end())
+            return;
+        // A session still being made is closed when the portal reports it.
+        if (!found->second.path.isEmpty())
+            closeSession(found->second.path);
+        sessions_.erase(found);
+    }
+
+private slots:
+    void onResponse(const QDBusMessage& message) {
+        const auto found = pending_.find(message.path());
+        if (found == pending_.end() || message.arguments().size() < 2)
+            return;
+        const Request request = found->second;
+        forget(found);
+        const bool granted = message.arguments()[0].toUInt() == 0;
+        const QVariantMap results = qdbus_cast<QVariantMap>(message.arguments()[1]);
+        const auto session = sessions_.find(request.id);
+        if (request.step == Step::CreateSession && granted) {
+            const QString path = pathValue(results.value("session_handle"));
+            if (session == sessions_.end()) {
+                closeSession(path);  // released while it was being made
+            } else {
+                session->second.path = path;
+                bindShortcut(request.id, path);
+            }
+        } else if (!granted && session != sessions_.end()) {
+            // Refused by the desktop or the user: the hotkey stays silent.
+            if (!session->second.path.isEmpty())
+                closeSession(session->second.path);
+            sessions_.erase(session);
+        }
+    }
+
+    void onActivated(const QDBusMessage& message) {
+        const QList<QVariant> arguments = message.arguments();
+        if (arguments.size() < 2 || arguments[1].toString() != kShortcutId)
+            return;
+        const QString path = pathValue(arguments[0]);
+        for (const auto& [id, session] : sessions_)
+            if (!path.isEmpty() && session.path == path)
+                emit pressed(id);
+    }
+
+private:
+    enum class Step { CreateSession, BindShortcuts };
+    struct Request {
+        std::int32_t id;
+        Step step;
+    };
+    struct Session {
+        QString trigger;  // the keys asked for, in the desktops' shortcut notation
+        QString path;     // the session's object, once the portal has made it
+    };
+
+    // Asked once: whether the bus has a portal with global shortcuts.
+    bool portalOffered() {
+        if (asked_)
+            return offered_;
+        asked_ = true;
+        bus_ = connectBus_();
+        if (!bus_.isConnected())
+            return false;
+        QDBusMessage query = QDBusMessage::createMethodCall(
+            kPortalService, kPortalPath, "org.freedesktop.DBus.Properties", "Get");
+        query.setArguments({QString(kShortcutsInterface), QString("version")});
+        offered_ = bus_.call(query, QDBus::Block, kPortalQueryTimeoutMs).type() ==
+                   QDBusMessage::ReplyMessage;
+        if (offered_)
+            bus_.connect(kPortalService, kPortalPath, kShortcutsInterface, "Activated", this,
+                         SLOT(onActivated(QDBusMessage)));
+        return offered_;
+    }
+
+    void bindShortcut(std::int32_t id, const QString& sessionPath) {
+        const QList<PortalShortcut> shortcuts{{kShortcutId,
+                                               {{"description", QString(kShortcutDescription)},
+                                                {"preferred_trigger", sessions_[id].trigger}}}};
+        ask(id, Step::BindShortcuts, "BindShortcuts",
+            {QVariant::fromValue(QDBusObjectPath(sessionPath)), QVariant::fromValue(shortcuts),
+             QString()},
+            {}, QString("launcher_bind_%1").arg(id));
+    }
+
+    // Calls a method of the portal whose answer comes as the Response of a request object:
+    // the arguments, then the options with the handle token. The request object's path
+    // follows from the token, so the answer is listened for before the call goes out and
+    // cannot be missed.
+    void ask(std::int32_t id, Step step, const QString& method, QList<QVariant> arguments,
+             QVariantMap options, const QString& token) {
+        const QString path = requestPath(token);
+        pending_[path] = {id, step};
+        bus_.connect(kPortalService, path, kRequestInterface, "Response", this,
+                     SLOT(onResponse(QDBusMessage)));
+        options.insert("handle_token", token);
+        arguments.append(options);
+        QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
+                                                           kShortcutsInterface, method);
+        call.setArguments(arguments);
+        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, path] {
+            watcher->deleteLater();
+            if (const auto found = pending_.find(path);
+                watcher->isError() && found != pending_.end())
+                forget(found);
+        });
+    }
+
+    void forget(std::map<QString, Request>::iterator request) {
+        bus_.disconnect(kPortalService, request->first, kRequestInterface, "Response", this,
+                        SLOT(onResponse(QDBusMessage)));
+        pending_.erase(request);
+    }
+
+    void closeSession(const QString& path) {
+        bus_.asyncCall(
+            QDBusMessage::createMethodCall(kPortalService, path, kSessionInterface, "Close"));
+    }
+
+    // The portal's rule: /org/freedesktop/portal/desktop/request/SENDER/TOKEN, where SENDER
+    // is this connection's unique name without its ":" and with "_" for each ".".
+    QString requestPath(const QString& token) const {
+        QString sender = bus_.baseService().mid(1);
+        sender.replace('.', '_');
+        return QString("%1/request/%2/%3").arg(kPortalPath, sender, token);
+    }
+
+    std::function<QDBusConnection()> connectBus_;
+    QDBusConnection bus_;
+    bool asked_ = false;
+    bool offered_ = false;
+    std::map<std::int32_t, Session> sessions_;
+    std::map<QString, Request> pending_;  // by the request object's path
+};
+
+}  // namespace
+
+std::unique_ptr<HotkeyBackend> MakePortalHotkeys(std::function<QDBusConnection()> connectBus) {
+    return std::make_unique<PortalHotkeys>(std::move(connectBus));
+}
+
+}  // namespace platform
+
+#include "portal_hotkeys.moc"

@@ -1,0 +1,205 @@
+// Showing and hiding the main window: the tray icon's events and menu, the global hotkey
+// (pressed for real on an X server with xdotool) and the toggle request of
+// "launcher --toggle".
+
+#include "launcher/app/main_window.h"
+#include "launcher/shell/hotkey.h"
+#include "launcher/shell/tray_icon.h"
+#include "launcher_test_support.h"
+#include "support/x_key_grab.h"
+#include "support/x_server.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr std::int32_t kKeyJ = 74;
+constexpr std::int32_t kKeyK = 75;
+constexpr std::int32_t kKeyF1 = 112;
+
+QString toggleCaption(const TrayIcon& tray) {
+    return tray.menu()->actions().value(0)->text();
+}
+
+// Every event that may toggle the window, each with the window enabled and disabled (as
+// while another launcher window is open): only an enabled window toggles, and the tray
+// menu's first entry always names what it would do next.
+TEST(WindowToggle, TrayCodesHotkeyIdsAndRequestsToggleOnlyAnEnabledWindow) {
+    appState() = AppState{};
+    appState().HotkeyId = 33002;
+    QWidget window;
+    window.show();
+    TrayIcon tray(&window, "tip");
+    struct Case {
+        const char* event;
+        std::function<void()> send;
+        bool toggles;
+    } cases[] = {
+        {"left button released", [&] { tray.OnTrayEvent(1); }, true},
+        {"left double click", [&] { tray.OnTrayEvent(2); }, false},
+        {"code 0", [&] { tray.OnTrayEvent(0); }, false},
+        {"code 4", [&] { tray.OnTrayEvent(4); }, false},
+        {"hotkey HotkeyId", [&] { tray.OnHotkeyEvent(33002); }, true},
+        {"hotkey of an older id", [&] { tray.OnHotkeyEvent(33001); }, false},
+        {"hotkey id 0", [&] { tray.OnHotkeyEvent(0); }, false},
+        {"toggle request", [&] { tray.OnToggleRequest(); }, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool enabled : {true, false}) {
+            window.setEnabled(enabled);
+            const bool visibleBefore = window.isVisible();
+            c.send();
+            EXPECT_EQ(window.isVisible(), visibleBefore != (c.toggles && enabled))
+                << c.event << (enabled ? ", enabled" : ", disabled");
+            EXPECT_EQ(toggleCaption(tray), window.isVisible() ? "&1.隐藏" : "&1.显示") << c.event;
+        }
+    }
+    // The double click comes after two releases of the left button: the window flashes and
+    // ends as it was.
+    window.setEnabled(true);
+    const bool visibleBefore = window.isVisible();
+    for (const int code : {1, 1, 2})
+        tray.OnTrayEvent(code);
+    EXPECT_EQ(window.isVisible(), visibleBefore);
+}
+
+// The right button opens the tray menu only on an enabled window; its entries toggle and
+// exit, the exit also from a hidden window.
+TEST(WindowToggle, TheTrayMenuTogglesAndExits) {
+    QWidget window;
+    window.show();
+    TrayIcon tray(&window, "tip");
+    QMenu* menu = tray.menu();
+    EXPECT_EQ(menu->objectName(), "托盘菜单");
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[1]->text(), "&2.退出");
+
+    window.setEnabled(false);
+    tray.OnTrayEvent(3);
+    EXPECT_FALSE(menu->isVisible());
+    window.setEnabled(true);
+    tray.OnTrayEvent(3);
+    EXPECT_TRUE(waitFor([&] { return menu->isVisible(); }));
+    menu->hide();
+
+    menu->actions()[0]->trigger();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(toggleCaption(tray), "&1.显示");
+    QSignalSpy exits(&tray, &TrayIcon::exitRequested);
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(exits.size(), 1);
+}
+
+// Settings of a launcher whose hotkey is Ctrl+Alt with the key.
+QByteArray settingsWithCtrlAltHotkey(std::int32_t key) {
+    return settingsWithSize(600, 340).replace(
+        "Ctrl=0\r\nAlt=0\r\nShift=0\r\nKey=0",
+        "Ctrl=1\r\nAlt=1\r\nShift=0\r\nKey=" + QByteArray::number(key));
+}
+
+// The hotkey toggles the window while another window has the focus, with CapsLock or
+// NumLock on too. After a new registration the old keys do nothing and the old id is
+// ignored; the new keys toggle.
+TEST(WindowToggleOnX11, TheHotkeyTogglesAndANewRegistrationReplacesIt) {
+    if (!OnX11()) {
+        ExpectPassesUnderX11();
+        return;
+    }
+    LauncherUnderTest launcher(settingsWithCtrlAltHotkey(kKeyK));
+    MainWindow window;
+    window.show();
+    const std::int32_t first = appState().HotkeyId;
+    ASSERT_EQ(first, 33001);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(waitFor([&] { return other.isActiveWindow(); }));
+
+    for (const QString& lock : {QString(), QString("Caps_Lock"), QString("Num_Lock")}) {
+        if (!lock.isEmpty())
+            PressKeys(lock);
+        PressKeys("ctrl+alt+k");
+        EXPECT_TRUE(waitFor([&] { return !window.isVisible(); })) << lock.toStdString();
+        PressKeys("ctrl+alt+k");
+        EXPECT_TRUE(waitFor([&] { return window.isVisible(); })) << lock.toStdString();
+        if (!lock.isEmpty())
+            PressKeys(lock);
+    }
+
+    UnregisterLauncherHotkey();
+    RegisterLauncherHotkey(HotkeyModifiers(true, true, false), kKeyF1);
+    EXPECT_EQ(appState().HotkeyId, 33002);
+    PressKeys("ctrl+alt+k");
+    window.trayIcon()->OnHotkeyEvent(first);
+    EXPECT_FALSE(waitFor([&] { return !window.isVisible(); }, 500));
+    PressKeys("ctrl+shift+F1");
+    EXPECT_TRUE(waitFor([&] { return !window.isVisible(); }));
+
+    window.setEnabled(false);
+    PressKeys("ctrl+shift+F1");
+    EXPECT_FALSE(waitFor([&] { return window.isVisible(); }, 500));
+}
+
+// A key that another program holds, or one that no keyboard has, gives the id 0 and no
+// message; once the other program lets go, the next registration gets the next id.
+TEST(WindowToggleOnX11, AKeyThatCannotBeHadGivesIdZero) {
+    if (!OnX11()) {
+        ExpectPassesUnderX11();
+        return;
+    }
+    LauncherUnderTest launcher;
+    MainWindow window;
+    window.show();
+    const std::int32_t ctrlAlt = HotkeyModifiers(true, false, true);
+    {
+        OtherClientGrab other('j');
+        ASSERT_TRUE(other.held());
+        for (const std::int32_t key : {kKeyJ, 200, 0x7fffffff}) {
+            appState().HotkeyId = 5;
+            RegisterLauncherHotkey(ctrlAlt, key);
+            EXPECT_EQ(appState().HotkeyId, 0) << key;
+        }
+        PressKeys("ctrl+alt+j");
+        EXPECT_FALSE(waitFor([&] { return !window.isVisible(); }, 300));
+    }
+    RegisterLauncherHotkey(ctrlAlt, kKeyJ);
+    EXPECT_EQ(appState().HotkeyId, 33001);
+    PressKeys("ctrl+alt+j");
+    EXPECT_TRUE(waitFor([&] { return !window.isVisible(); }));
+}
+
+// "launcher --toggle" as a user's desktop key runs it: the running launcher shows or hides
+// its window, unless the window is disabled; the program itself ends at once.
+TEST(WindowToggleRequest, LauncherDashToggleTogglesTheRunningLauncher) {
+    LauncherUnderTest launcher;
+    MainWindow window;
+    window.show();
+    const QString program = launcher.folders.programPath() + "launcher";
+    ASSERT_TRUE(QFile::copy(LAUNCHER_APP_DIR "/launcher", program));
+    const auto toggle = [&] {
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LAUNCHER_MESSAGEBOX_ANSWERS", "1");  // never waits on a box
+        run.setProcessEnvironment(environment);
+        run.start(program, {"--toggle"});
+        return run.waitForFinished(10000) && run.exitCode() == 0;
+    };
+
+    ASSERT_TRUE(toggle());
+    EXPECT_TRUE(waitFor([&] { return !window.isVisible(); }));
+    window.setEnabled(false);
+    ASSERT_TRUE(toggle());
+    EXPECT_FALSE(waitFor([&] { return window.isVisible(); }, 500));
+    window.setEnabled(true);
+    ASSERT_TRUE(toggle());
+    EXPECT_TRUE(waitFor([&] { return window.isVisible(); }));
+}
+
+}  // namespace
