@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -162,11 +163,25 @@ void MainWindow::onCreated() {
     connect(&platform::GlobalHotkeys::instance(), &platform::GlobalHotkeys::pressed, trayIcon_,
             &TrayIcon::OnHotkeyEvent);
     // Without the socket, "--toggle" finds no launcher; everything else works.
-    platform::ListenForInstanceRequests(kWindowClassName, trayIcon_,
-                                        [tray = trayIcon_](const std::string& request) {
-                                            if (request == kToggleRequest)
-                                                tray->OnToggleRequest();
-                                        });
+    platform::ListenForInstanceRequests(
+        kWindowClassName, trayIcon_, [this](const std::string& request) {
+            if (request == kToggleRequest)
+                trayIcon_->OnToggleRequest();
+            else if (request.starts_with(kSearchRequest))
+                SearchFor(request.substr(std::string_view(kSearchRequest).size()));
+        });
+}
+
+void MainWindow::SearchFor(const std::string& text) {
+    if (!storeLoaded_) {
+        pendingSearch_ = text;  // searched once the first activation has loaded the store
+        return;
+    }
+    if (!isEnabled() || text.empty())
+        return;
+    show();
+    activateWindow();
+    searchPanel_->Begin(QString::fromStdString(text));
 }
 
 // The saved size is the outer size; the layout rule's margins are those of the designed
@@ -267,6 +282,7 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::onFirstActivated() {
     LoadStore(*this);
+    SearchFor(std::exchange(pendingSearch_, {}));
 }
 
 // The can-be-closed handler: the close button, the system menu and Alt+F4 ask first. While

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include <string>
+
 class CategoryPanel;
 class QLabel;
 class QMenu;
@@ -41,6 +43,10 @@ public:
     TrayIcon* trayIcon() const { return trayIcon_; }
     QMenu* dataMenu() const { return dataMenu_; }
     SearchPanel* searchPanel() const { return searchPanel_; }
+
+    // Shows the window with text typed into the search (after the load when it has not
+    // happened yet). Nothing while an editor is open.
+    void SearchFor(const std::string& text);
 
     // Whether this window has read the store; until then a save writes no store file.
     bool storeLoaded() const { return storeLoaded_; }
@@ -97,6 +103,7 @@ private:
     TrayIcon* trayIcon_ = nullptr;
     QMenu* dataMenu_ = nullptr;
     SearchPanel* searchPanel_ = nullptr;
+    std::string pendingSearch_;
     QSize frame_;
     bool restarted_ = false;
     bool shownOnce_ = false;
@@ -110,6 +117,8 @@ inline constexpr const char* kWindowClassName = "Pondrel_Zentra";
 
 // The request that shows or hides the running launcher's window.
 inline constexpr const char* kToggleRequest = "toggle";
+// The request of "launcher --search TEXT": this text, then the text to search for.
+inline constexpr const char* kSearchRequest = "search ";
 
 // The window's caption and the tray icon's tip.
 inline constexpr const char* kMainWindowCaption = "[Olvadi II] (1.0.0.3)";

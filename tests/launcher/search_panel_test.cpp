@@ -6,6 +6,7 @@
 #include "items_test_window.h"
 #include "launcher/core/usage_counts.h"
 #include "launcher/items/item_commands.h"
+#include "platform/single_instance.h"
 #include "support/start_record.h"
 
 #include <QLineEdit>
@@ -160,6 +161,20 @@ TEST(KeyboardUse, TabGoesRoundTheRollerMenuTheCategoryListAndTheOpenItemView) {
     }
     stops.sort();
     EXPECT_EQ(stops, (QStringList{"categories", "items", "roller"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SearchPanel, ASearchRequestOfAnotherProcessShowsItsResults) {
+    SearchLauncher launcher;
+    launcher.window->hide();
+    ASSERT_TRUE(
+        platform::SendInstanceRequest(kWindowClassName, std::string(kSearchRequest) + "wx"));
+    ASSERT_TRUE(waitFor([&] { return launcher.search()->isVisible(); }));
+    EXPECT_TRUE(launcher.window->isVisible());
+    EXPECT_EQ(launcher.results(), QStringList{"微信|办公"});
 }
 
 }  // namespace
