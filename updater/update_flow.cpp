@@ -48,8 +48,9 @@ bool DownloadPackages(const UpdaterState& state, const std::vector<ReleasePackag
     return true;
 }
 
-void RemovePackages(const UpdaterState& state, std::size_t from, std::size_t count) {
-    for (std::size_t index = from; index <= count; ++index)
+// Deletes the packages numbered from first to last.
+void RemovePackages(const UpdaterState& state, std::size_t first, std::size_t last) {
+    for (std::size_t index = first; index <= last; ++index)
         platform::RemoveFile(PackagePath(state, static_cast<int>(index)));
 }
 
@@ -85,7 +86,7 @@ FlowEnd Install(const UpdaterState& state, std::size_t count) {
 }
 
 // The version file, once its signature has been fetched and found good.
-std::optional<base::ProfileDocument> FetchSignature(const UpdaterState& state,
+std::optional<base::ProfileDocument> VerifiedVersionFile(const UpdaterState& state,
                                                     UpdaterWindow& window) {
     const std::string signature = VersionSignaturePath(state);
     if (!Download(UpdateServerAddress() + "/tool/version.sig", signature, window))
@@ -132,7 +133,7 @@ FlowEnd RunUpdateFlow(const UpdaterState& state, UpdaterWindow& window) {
     WaitForDownload(slot);
     if (!platform::FileExists(versionFile))
         return EndWithError(state, "获取版本号失败！");
-    const std::optional<base::ProfileDocument> versionInfo = FetchSignature(state, window);
+    const std::optional<base::ProfileDocument> versionInfo = VerifiedVersionFile(state, window);
     if (!versionInfo)
         return EndWithError(state, "版本文件的签名缺失或无效，已停止更新。");
     return UpdateTo(state, *versionInfo, window);
