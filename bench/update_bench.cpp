@@ -5,9 +5,10 @@
 //   update     the update program from start to end: version file and signature, the
 //              package downloaded and checked as it arrives, the launcher stand-in ended,
 //              the package unpacked into a fresh folder, all message boxes answered at once
-// and prints the medians, the ratios and the peak memory of each (maximum resident set,
-// from wait4: a process together with the children it waited for). The update program's
-// own peak, without its archiver, is read from its /proc status (VmHWM) every millisecond
+// and prints the medians of wall time and of CPU time (user and system, children included:
+// steadier than wall time on a busy machine), the ratios and the peak memory of each (maximum
+// resident set, from wait4: a process together with the children it waited for). The update
+// program's own peak, without its archiver, is read from its /proc status (VmHWM) every millisecond
 // while it runs.
 // Usage: bench_update [megabytes=200] [rounds=5]
 
@@ -39,6 +40,7 @@ using Clock = std::chrono::steady_clock;
 struct Run {
     int exitCode = -1;
     double seconds = 0;
+    double cpuSeconds = 0;
     long peakKib = 0;
     long ownPeakKib = 0;  // the process alone, as last seen while it ran
 };
@@ -50,6 +52,13 @@ long OwnPeakKib(pid_t pid) {
         if (line.rfind("VmHWM:", 0) == 0)
             return std::atol(line.c_str() + 6);
     return 0;
+}
+
+double CpuSeconds(const rusage& usage) {
+    const auto seconds = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Waits for pid to end, sampling its own peak meanwhile.
@@ -88,6 +97,7 @@ Run RunProgram(const std::vector<std::string>& command, const std::string& folde
         WaitSampling(pid, status, usage, run.ownPeakKib);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.peakKib = usage.ru_maxrss;
+        run.cpuSeconds = CpuSeconds(usage);
     }
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     posix_spawn_file_actions_destroy(&actions);
@@ -97,7 +107,7 @@ Run RunProgram(const std::vector<std::string>& command, const std::string& folde
 // Both runs one after the other, as one job: times add up, the peak is the larger one.
 Run Then(const Run& first, const Run& second) {
     return {first.exitCode != 0 ? first.exitCode : second.exitCode, first.seconds + second.seconds,
-            std::max(first.peakKib, second.peakKib)};
+            first.cpuSeconds + second.cpuSeconds, std::max(first.peakKib, second.peakKib), 0};
 }
 
 double Median(std::vector<double> values) {
@@ -130,18 +140,16 @@ std::string MakeFolder(const std::string& path) {
 
 struct Series {
     std::vector<double> seconds;
+    std::vector<double> cpuSeconds;
     long peakKib = 0;
     long ownPeakKib = 0;
     void Add(const Run& run) {
         seconds.push_back(run.seconds);
+        cpuSeconds.push_back(run.cpuSeconds);
         peakKib = std::max(peakKib, run.peakKib);
         ownPeakKib = std::max(ownPeakKib, run.ownPeakKib);
     }
 };
-
-double Mib(long kib) {
-    return static_cast<double>(kib) / 1024;
-}
 
 }  // namespace
 
@@ -220,17 +228,25 @@ int main(int argc, char** argv) {
     }
     fs::remove_all(work);
 
-    const double base = Median(baseline.seconds), full = Median(withUnpack.seconds),
-                 mine = Median(update.seconds);
-    std::printf("package: %lld MB, rounds: %d (medians; peak = largest resident set)\n", megabytes,
-                rounds);
-    std::printf("curl -o + sha256sum:           %.3f s  peak %6.1f MiB\n", base,
-                Mib(baseline.peakKib));
-    std::printf("curl -o + sha256sum + 7za x:   %.3f s  peak %6.1f MiB\n", full,
-                Mib(withUnpack.peakKib));
-    std::printf("update (whole program):        %.3f s  peak %6.1f MiB alone, %.1f MiB with 7za\n",
-                mine, Mib(update.ownPeakKib), Mib(update.peakKib));
-    std::printf("ratio update / (curl + sha256sum):         %.3f\n", mine / base);
-    std::printf("ratio update / (curl + sha256sum + 7za x): %.3f\n", mine / full);
+    const auto mib = [](long kib) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(kib) / 1024);
+        return std::string(text);
+    };
+    const auto line = [](const char* name, const Series& series, const std::string& peak) {
+        std::printf("%-30s %7.3f s  CPU %7.3f s  peak %s\n", name, Median(series.seconds),
+                    Median(series.cpuSeconds), peak.c_str());
+    };
+    const auto ratio = [](const char* name, const Series& a, const Series& b) {
+        std::printf("%-46s wall %.3f  CPU %.3f\n", name, Median(a.seconds) / Median(b.seconds),
+                    Median(a.cpuSeconds) / Median(b.cpuSeconds));
+    };
+    std::printf("package: %lld MB, rounds: %d (medians)\n", megabytes, rounds);
+    line("curl -o + sha256sum:", baseline, mib(baseline.peakKib));
+    line("curl -o + sha256sum + 7za x:", withUnpack, mib(withUnpack.peakKib));
+    line("update (whole program):", update,
+         mib(update.ownPeakKib) + " alone, " + mib(update.peakKib) + " with its 7za");
+    ratio("ratio update / (curl -o + sha256sum):", update, baseline);
+    ratio("ratio update / (curl -o + sha256sum + 7za x):", update, withUnpack);
     return 0;
 }
