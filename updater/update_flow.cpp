@@ -87,7 +87,7 @@ FlowEnd Install(const UpdaterState& state, std::size_t count) {
 
 // The version file, once its signature has been fetched and found good.
 std::optional<base::ProfileDocument> VerifiedVersionFile(const UpdaterState& state,
-                                                    UpdaterWindow& window) {
+                                                         UpdaterWindow& window) {
     const std::string signature = VersionSignaturePath(state);
     if (!Download(UpdateServerAddress() + "/tool/version.sig", signature, window))
         return std::nullopt;
