@@ -75,8 +75,8 @@ UpdaterRun UpdaterDownload(UpdaterWindow& window, const std::string& url,
     std::filesystem::remove(target);
     UpdaterRun run;
     const ProgressCallback show = window.ProgressRoutine();
-    const ProgressCallback timed = [&](std::int32_t total, std::int32_t done, std::int32_t elapsed,
-                                       std::int32_t received) {
+    const ProgressCallback timed = [&](std::int64_t total, std::int64_t done, std::int32_t elapsed,
+                                       std::int64_t received) {
         // The routine does not block, so its wall time is its CPU time; the steady clock
         // costs far less per call than a thread CPU clock would.
         const Clock::time_point before = Clock::now();

@@ -3,12 +3,19 @@
 // straight into a file. Redirects are followed; a gzip or deflate content encoding is
 // decoded when the request's header lines ask for it (Accept-Encoding).
 
+#include "base/content_range.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+// A decoded body may grow far beyond what went over the wire: past this many bytes the
+// transfer ends (HttpGetResult::kTooLarge).
+inline constexpr std::uint64_t kMaxDecodedBodyBytes = std::uint64_t{1} << 30;
 
 struct HttpGetRequest {
     std::string url;
@@ -16,12 +23,15 @@ struct HttpGetRequest {
     std::string agent;
     // Extra request header lines ("Name: value"), sent as given.
     std::vector<std::string> headerLines;
+    std::uint64_t maxDecodedBytes = kMaxDecodedBodyBytes;
 };
 
 struct HttpResponseHead {
     int status = 0;
     // The Content-Length of the response, -1 when it has none.
     std::int64_t contentLength = -1;
+    // The response's Content-Range, when it has one that reads.
+    std::optional<base::ContentRange> contentRange;
 };
 
 // Receives one response. Either call may stop the transfer by returning false.
@@ -40,6 +50,7 @@ enum class HttpGetResult {
     kNotOpened,   // no response: bad address, name not resolved, no connection
     kStopped,     // the receiver returned false
     kReadFailed,  // the connection failed or stalled after the response began
+    kTooLarge,    // the decoded body grew beyond the request's maxDecodedBytes
 };
 
 // Runs the request on the calling thread until the body is complete or the transfer ends.

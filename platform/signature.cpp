@@ -1,10 +1,8 @@
 #include "platform/signature.h"
 
-#include "platform/files.h"
-
 #include <sodium.h>
 
-#include <optional>
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -24,18 +22,24 @@ std::optional<std::vector<unsigned char>> DecodeBase64(std::string_view text, st
 
 }  // namespace
 
-bool VerifyFileSignature(const std::string& filePath, std::string_view signatureBase64,
-                         std::string_view publicKeyBase64) {
+std::optional<PublicKey> ReadPublicKey(std::string_view base64) {
+    const auto bytes = DecodeBase64(base64, crypto_sign_PUBLICKEYBYTES);
+    if (!bytes)
+        return std::nullopt;
+    PublicKey key{};
+    std::copy(bytes->begin(), bytes->end(), key.begin());
+    return key;
+}
+
+bool VerifySignature(std::string_view message, std::string_view signatureBase64,
+                     const PublicKey& key) {
+    static_assert(std::tuple_size_v<PublicKey> == crypto_sign_PUBLICKEYBYTES);
     if (sodium_init() < 0)
         return false;
-    const auto key = DecodeBase64(publicKeyBase64, crypto_sign_PUBLICKEYBYTES);
     const auto signature = DecodeBase64(signatureBase64, crypto_sign_BYTES);
-    if (!key || !signature)
-        return false;
-    const FileRead content = ReadWholeFile(filePath, kMaxSignedFileBytes);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(content.bytes.data());
-    return content.ok() && crypto_sign_verify_detached(signature->data(), bytes,
-                                                       content.bytes.size(), key->data()) == 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(message.data());
+    return signature &&
+           crypto_sign_verify_detached(signature->data(), bytes, message.size(), key.data()) == 0;
 }
 
 }  // namespace platform

@@ -1,19 +1,21 @@
 #pragma once
-// Ed25519 signatures of downloaded files. Keys and signatures travel as base64 text
+// Ed25519 signatures of the update's version file. Keys and signatures travel as base64 text
 // (the standard alphabet with padding); blanks and line ends around them are ignored.
 
-#include <cstdint>
-#include <string>
+#include <array>
+#include <optional>
 #include <string_view>
 
 namespace platform {
 
-// True when signatureBase64 is a valid detached Ed25519 signature of the whole content of
-// the file at filePath under publicKeyBase64 (32 bytes). A file that cannot be read, is
-// larger than kMaxSignedFileBytes, or any malformed key or signature gives false.
-bool VerifyFileSignature(const std::string& filePath, std::string_view signatureBase64,
-                         std::string_view publicKeyBase64);
+using PublicKey = std::array<unsigned char, 32>;
 
-inline constexpr std::uint64_t kMaxSignedFileBytes = std::uint64_t{1} << 30;
+// The key that base64 text holds; nothing unless it decodes to exactly 32 bytes.
+std::optional<PublicKey> ReadPublicKey(std::string_view base64);
+
+// True when signatureBase64 is a valid detached Ed25519 signature of exactly these bytes
+// under key. A malformed signature gives false.
+bool VerifySignature(std::string_view message, std::string_view signatureBase64,
+                     const PublicKey& key);
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 #pragma once
 // One running copy per class name: an exclusive flock on a lock file in the user's runtime
-// folder ($XDG_RUNTIME_DIR, else a per-user folder under /tmp). The kernel releases the lock
-// when the holder ends, even by a crash, so a stale file never blocks a new start.
+// folder ($XDG_RUNTIME_DIR). When that folder is missing or the user may not write to it,
+// the lock lies in a private folder of the user under the temporary folder ($TMPDIR, else
+// /tmp), made with mode 0700 and used only when it is a real folder that the user owns. The
+// kernel releases the lock when the holder ends, even by a crash, so a stale file never
+// blocks a new start.
 //
 // Beside the lock the holder listens on a local socket for one-line requests of other
 // processes of the same user, such as the request to show or hide its window.
@@ -13,9 +16,14 @@ class QObject;
 
 namespace platform {
 
-// Takes the lock named className and keeps it for the life of the process. Returns false
-// when another process holds it (or the lock file cannot be opened).
-bool AcquireInstanceLock(const std::string& className);
+enum class InstanceLock {
+    kTaken,        // this process now holds the lock, for its whole life
+    kHeldByOther,  // another running process holds it
+    kUnavailable,  // no lock file can be made
+};
+
+// Takes the lock named className.
+InstanceLock AcquireInstanceLock(const std::string& className);
 
 // For the holder of the lock className: listens while owner lives and calls onRequest, on
 // owner's thread, with each request line (without its line end) that a process of the same

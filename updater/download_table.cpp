@@ -2,6 +2,7 @@
 
 #include "updater/window_thread.h"
 
+#include "platform/files.h"
 #include "platform/message_box.h"
 
 #include <chrono>
@@ -26,13 +27,26 @@ void Release(DownloadSlot& slot) {
     slot.targetPath.clear();
     slot.progress = nullptr;
     slot.resumeOffset = 0;
+    slot.expectedDigest.reset();
     slot.busy.store(false);  // last: a caller that sees it free may reuse the slot at once
+}
+
+// A file that is not the one expected is deleted, so that it is neither used nor resumed.
+bool MatchesExpected(const DownloadSlot& slot, const std::string& temp, platform::Sha256& digest) {
+    if (!slot.expectedDigest || digest.Finish() == *slot.expectedDigest)
+        return true;
+    platform::RemoveFile(temp);
+    ShowUpdaterMessage(std::filesystem::path(slot.targetPath).filename().string() +
+                           " 与版本文件中的校验值不符，已删除。",
+                       platform::kMbIconError, "错误：");
+    return false;
 }
 
 }  // namespace
 
 int DownloadTable::Take(const std::string& url, const std::string& targetPath,
-                        ProgressCallback progress) {
+                        ProgressCallback progress,
+                        const std::optional<platform::Sha256Digest>& expectedDigest) {
     std::lock_guard lock(mutex_);
     std::size_t index = 0;
     while (index < slots_.size() && slots_[index].busy.load())
@@ -44,6 +58,7 @@ int DownloadTable::Take(const std::string& url, const std::string& targetPath,
     slot.targetPath = targetPath;
     slot.progress = std::move(progress);
     slot.resumeOffset = 0;
+    slot.expectedDigest = expectedDigest;
     slot.busy.store(true);
     return static_cast<int>(index) + 1;
 }
@@ -60,8 +75,8 @@ DownloadTable& Downloads() {
     return table;
 }
 
-int StartDownload(const std::string& url, const std::string& targetPath,
-                  ProgressCallback progress) {
+int StartDownload(const std::string& url, const std::string& targetPath, ProgressCallback progress,
+                  const std::optional<platform::Sha256Digest>& expectedDigest) {
     std::error_code error;
     if (std::filesystem::exists(targetPath, error)) {
         if (ShowUpdaterMessage("发现文件已经存在是否覆盖？", platform::kMbYesNoQuestion,
@@ -69,7 +84,7 @@ int StartDownload(const std::string& url, const std::string& targetPath,
             return -1;
         std::filesystem::remove(targetPath, error);
     }
-    const int slot = Downloads().Take(url, targetPath, std::move(progress));
+    const int slot = Downloads().Take(url, targetPath, std::move(progress), expectedDigest);
     std::thread(DownloadWorker, slot).detach();
     return slot;
 }
@@ -87,11 +102,14 @@ void DownloadWorker(int number) {
         ShowUpdaterMessage("发现已下载数据，是否续传？", platform::kMbYesNoQuestion, "询问：") ==
             platform::kIdYes) {
         const std::uintmax_t size = std::filesystem::file_size(temp, error);
-        // The low 32 bits of the size, as the offset has always been kept.
-        slot.resumeOffset = error ? 0 : static_cast<std::int32_t>(size);
+        slot.resumeOffset = error ? 0 : static_cast<std::int64_t>(size);
     }
-    if (TransferUrl(slot.url, temp, slot.progress, slot.resumeOffset) == 0 &&
-        !MoveWithoutReplacing(temp, slot.targetPath))
+    platform::Sha256 digest;
+    TransferChecks checks;
+    if (slot.expectedDigest)
+        checks.digest = &digest;
+    if (TransferUrl(slot.url, temp, slot.progress, slot.resumeOffset, checks) == 0 &&
+        MatchesExpected(slot, temp, digest) && !MoveWithoutReplacing(temp, slot.targetPath))
         ShowUpdaterMessage(temp + " 更名为:" + slot.targetPath + " 失败。", platform::kMbIconError,
                            "提示：");
     Release(slot);

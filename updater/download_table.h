@@ -5,10 +5,13 @@
 
 #include "updater/transfer.h"
 
+#include "platform/sha256.h"
+
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 
 struct DownloadSlot {
@@ -16,13 +19,16 @@ struct DownloadSlot {
     std::string url;
     std::string targetPath;
     ProgressCallback progress;
-    std::int32_t resumeOffset = 0;
+    std::int64_t resumeOffset = 0;
+    // The SHA-256 that the whole file must have, when one is known.
+    std::optional<platform::Sha256Digest> expectedDigest;
 };
 
 class DownloadTable {
 public:
     // Takes the first free slot (or a new one) for a download and returns its number.
-    int Take(const std::string& url, const std::string& targetPath, ProgressCallback progress);
+    int Take(const std::string& url, const std::string& targetPath, ProgressCallback progress,
+             const std::optional<platform::Sha256Digest>& expectedDigest);
     // The slot of that number, or nullptr.
     DownloadSlot* Find(int number);
 
@@ -35,14 +41,16 @@ private:
 DownloadTable& Downloads();
 
 // Starts downloading url to targetPath on a new thread and returns the slot number, or -1
-// when targetPath exists and the user does not agree to replace it.
-int StartDownload(const std::string& url, const std::string& targetPath, ProgressCallback progress);
+// when targetPath exists and the user does not agree to replace it. With expectedDigest,
+// a file whose SHA-256 differs is deleted instead of becoming targetPath.
+int StartDownload(const std::string& url, const std::string& targetPath, ProgressCallback progress,
+                  const std::optional<platform::Sha256Digest>& expectedDigest = std::nullopt);
 
 // True while the download in that slot runs.
 bool IsDownloadBusy(int slot);
 
-// The body of a download thread: offers to resume a leftover temp file, transfers into it
-// and renames it to the target, then frees the slot.
+// The body of a download thread: offers to resume a leftover temp file, transfers into it,
+// checks it and renames it to the target, then frees the slot.
 void DownloadWorker(int slot);
 
 // Waits until the download in that slot has ended.

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         return 0;
     window.show();
     const int code = QApplication::exec();
-    window.DeleteVersionFile();
+    window.DeleteVersionFiles();
     // The update and download threads may still run when the window is closed mid-update:
     // end at once rather than destroy what they use.
     std::_Exit(code);

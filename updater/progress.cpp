@@ -62,15 +62,14 @@ std::string FormatByteSize(std::int64_t bytes, int unit) {
     return text;
 }
 
-std::string ProgressText(std::int32_t total, std::int32_t done, std::int32_t elapsed,
-                         std::int32_t received) {
-    const std::int64_t bytesPerSecond =
-        elapsed > 0 ? static_cast<std::int64_t>(received) * 1000 / elapsed : 0;
+std::string ProgressText(std::int64_t total, std::int64_t done, std::int32_t elapsed,
+                         std::int64_t received) {
+    const std::int64_t bytesPerSecond = elapsed > 0 ? received * 1000 / elapsed : 0;
     return "文件大小：" + FormatByteSize(done, 2) + "/" + FormatByteSize(total, 2) + "MB速度：" +
            FormatByteSize(bytesPerSecond, 1) + "KB";
 }
 
-int SetBarPosition(QProgressBar& bar, std::int32_t done, std::int32_t total) {
+int SetBarPosition(QProgressBar& bar, std::int64_t done, std::int64_t total) {
     const int shown = base::BarPosition(done, total, bar.minimum(), bar.maximum());
     bar.setValue(shown);
     return shown;

@@ -15,9 +15,9 @@ std::string FormatByteSize(std::int64_t bytes, int unit);
 
 // The status label's text: "文件大小：done/totalMB速度：speedKB". The speed is the average of
 // this transfer in KB (1024 bytes) per second: received * 1000 / elapsed milliseconds.
-std::string ProgressText(std::int32_t total, std::int32_t done, std::int32_t elapsed,
-                         std::int32_t received);
+std::string ProgressText(std::int64_t total, std::int64_t done, std::int32_t elapsed,
+                         std::int64_t received);
 
 // Moves the bar to base::BarPosition of done and total in the bar's range, and returns the
 // position shown.
-int SetBarPosition(QProgressBar& bar, std::int32_t done, std::int32_t total);
+int SetBarPosition(QProgressBar& bar, std::int64_t done, std::int64_t total);

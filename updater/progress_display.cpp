@@ -11,8 +11,8 @@
 ProgressDisplay::ProgressDisplay(QLabel& label, QProgressBar& bar, QObject* parent)
     : QObject(parent), label_(label), bar_(bar) {}
 
-void ProgressDisplay::ShowProgress(std::int32_t total, std::int32_t done, std::int32_t elapsed,
-                                   std::int32_t received) {
+void ProgressDisplay::ShowProgress(std::int64_t total, std::int64_t done, std::int32_t elapsed,
+                                   std::int64_t received) {
     {
         std::lock_guard lock(mutex_);
         latest_ = {total, done, elapsed, received};

@@ -18,15 +18,15 @@ public:
     ProgressDisplay(QLabel& label, QProgressBar& bar, QObject* parent);
 
     // The progress routine of the downloads; callable from any thread.
-    void ShowProgress(std::int32_t total, std::int32_t done, std::int32_t elapsed,
-                      std::int32_t received);
+    void ShowProgress(std::int64_t total, std::int64_t done, std::int32_t elapsed,
+                      std::int64_t received);
 
 private:
     struct Figures {
-        std::int32_t total = 0;
-        std::int32_t done = 0;
+        std::int64_t total = 0;
+        std::int64_t done = 0;
         std::int32_t elapsed = 0;
-        std::int32_t received = 0;
+        std::int64_t received = 0;
     };
 
     void Refresh();

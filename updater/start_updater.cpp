@@ -5,6 +5,7 @@
 #include "updater/window_thread.h"
 
 #include "base/numbers.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
 
@@ -18,6 +19,30 @@ namespace {
 
 constexpr char kUpdateToken[] = "Zentra_Update";
 constexpr std::size_t kTokenCount = 4;
+// A key in base64 is 44 characters: a longer file is not a key file.
+constexpr std::uint64_t kMaxKeyFileBytes = 1024;
+
+// False when the process is to end: another updater runs (silently), or no lock can be had
+// at all (which is said, rather than taken for another updater).
+bool TakeInstanceLock() {
+    switch (platform::AcquireInstanceLock(UpdaterWindow::kClassName)) {
+        case platform::InstanceLock::kTaken:
+            return true;
+        case platform::InstanceLock::kHeldByOther:
+            return false;
+        case platform::InstanceLock::kUnavailable:
+            break;
+    }
+    platform::ShowMessageBox("无法创建运行锁，请检查临时目录权限。", platform::kMbIconError,
+                             "错误：");
+    return false;
+}
+
+std::optional<platform::PublicKey> ReadReleaseKey(const std::string& appDir) {
+    const platform::FileRead file =
+        platform::ReadWholeFile(appDir + kPublicKeyName, kMaxKeyFileBytes);
+    return file.ok() ? platform::ReadPublicKey(file.bytes) : std::nullopt;
+}
 
 }  // namespace
 
@@ -32,7 +57,7 @@ std::optional<UpdaterState> ReadUpdaterTokens(const std::vector<std::string>& to
 }
 
 bool StartUpdater(UpdaterWindow& window, const std::vector<std::string>& tokens) {
-    if (!platform::AcquireInstanceLock(UpdaterWindow::kClassName))
+    if (!TakeInstanceLock())
         return false;
     const std::string appDir = QCoreApplication::applicationDirPath().toStdString() + "/";
     std::error_code ignored;
@@ -40,10 +65,17 @@ bool StartUpdater(UpdaterWindow& window, const std::vector<std::string>& tokens)
         platform::ShowMessageBox("无法找到 7za 解压模块！", platform::kMbIconError, "错误：");
         return false;
     }
-    const std::optional<UpdaterState> state = ReadUpdaterTokens(tokens, appDir);
+    const std::optional<platform::PublicKey> key = ReadReleaseKey(appDir);
+    if (!key) {
+        platform::ShowMessageBox("缺少有效的更新公钥 update-key.pub，无法校验更新，已停止更新。",
+                                 platform::kMbIconError, "错误：");
+        return false;
+    }
+    std::optional<UpdaterState> state = ReadUpdaterTokens(tokens, appDir);
     if (!state)
         return false;
-    window.SetVersionFile(VersionFilePath(*state));
+    state->publicKey = *key;
+    window.SetVersionFiles({VersionFilePath(*state), VersionSignaturePath(*state)});
     std::thread([state = *state, &window] {
         if (RunUpdateFlow(state, window) == FlowEnd::kEndProcess)
             QuitUpdater();

@@ -1,6 +1,6 @@
 #pragma once
-// The updater's start: one copy at a time, the archiver beside it, the launcher's tokens,
-// then the update flow on a thread of its own.
+// The updater's start: one copy at a time, the archiver and the release key beside it, the
+// launcher's tokens, then the update flow on a thread of its own.
 
 #include "updater/updater_state.h"
 
@@ -17,5 +17,6 @@ std::optional<UpdaterState> ReadUpdaterTokens(const std::vector<std::string>& to
                                               const std::string& appDir);
 
 // Runs the start-up checks in order and starts the update thread. False when the process
-// is to end (another updater runs, the archiver is missing, the tokens are wrong).
+// is to end (another updater runs or no lock can be had, the archiver or the release key is
+// missing, the tokens are wrong).
 bool StartUpdater(UpdaterWindow& window, const std::vector<std::string>& tokens);

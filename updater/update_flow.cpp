@@ -1,17 +1,13 @@
 #include "updater/update_flow.h"
 
 #include "updater/download_table.h"
-#include "updater/unpack_script.h"
+#include "updater/release.h"
 #include "updater/updater_window.h"
 #include "updater/window_thread.h"
 
-#include "base/numbers.h"
-#include "base/profile.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
-#include "platform/profile_file.h"
-#include "platform/signature.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,99 +18,125 @@ constexpr char kSection[] = "data";
 constexpr char kLauncherProgram[] = "launcher";
 // The update question carries the information icon with Yes and No.
 constexpr int kMbYesNoInformation = 4 | platform::kMbIconInformation;
-constexpr std::uint64_t kPublicKeyFileLimit = 1024;
 
-void RemoveFile(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+void RemoveVersionFiles(const UpdaterState& state) {
+    platform::RemoveFile(VersionFilePath(state));
+    platform::RemoveFile(VersionSignaturePath(state));
 }
 
-bool FileExists(const std::string& path) {
-    std::error_code ignored;
-    return std::filesystem::exists(path, ignored);
+// Downloads url to path and waits for it; true when the file arrived.
+bool Download(const std::string& url, const std::string& path, UpdaterWindow& window,
+              const std::optional<platform::Sha256Digest>& digest = std::nullopt) {
+    const int slot = StartDownload(url, path, window.ProgressRoutine(), digest);
+    if (slot <= 0)
+        return false;  // an earlier file of that name stays unused
+    WaitForDownload(slot);
+    return platform::FileExists(path);
 }
 
-// A key file longer than any key with its blanks is refused: every package then is too.
-std::string ReadPublicKey(const std::string& path) {
-    return platform::ReadWholeFile(path, kPublicKeyFileLimit).bytes;
-}
-
-// Downloads package index, checks its signature and returns its script lines (none when
-// the package did not arrive or was refused).
-std::string FetchPackage(const UpdaterState& state, const base::ProfileDocument& versionInfo,
-                         int index, const std::string& publicKey, UpdaterWindow& window) {
-    const std::string number = std::to_string(index);
-    const std::string url = versionInfo.Read(kSection, "path" + number, "");
-    const std::string package = PackagePath(state, index);
-    // A partial download (package + ".tp") stays, to be offered for resuming.
-    RemoveFile(package);
-    const int slot = StartDownload(url, package, window.ProgressRoutine());
-    if (slot > 0)
-        WaitForDownload(slot);
-    if (!FileExists(package))
-        return {};  // the download has told the user why
-    const std::string signature = versionInfo.Read(kSection, "sign" + number, "");
-    if (!platform::VerifyFileSignature(package, signature, publicKey)) {
-        RemoveFile(package);
-        ShowUpdaterMessage("安装包 " + std::filesystem::path(package).filename().string() +
-                               " 的签名缺失或无效，未安装此安装包。",
-                           platform::kMbIconError, "错误：");
-        return {};
+// Downloads every package, each checked against its digest while it arrives. Stops at the
+// first one that does not arrive whole and right (the download has said why).
+bool DownloadPackages(const UpdaterState& state, const std::vector<ReleasePackage>& packages,
+                      UpdaterWindow& window) {
+    for (std::size_t i = 0; i < packages.size(); ++i) {
+        const std::string package = PackagePath(state, static_cast<int>(i) + 1);
+        // A partial download (package + ".tp") stays, to be offered for resuming.
+        platform::RemoveFile(package);
+        if (!Download(packages[i].url, package, window, packages[i].digest))
+            return false;
     }
-    return UnpackLines(ArchiverPath(state), package, state.targetDir);
+    return true;
 }
 
-FlowEnd Finish(const UpdaterState& state, std::string script) {
+// Deletes the packages numbered from first to last.
+void RemovePackages(const UpdaterState& state, std::size_t first, std::size_t last) {
+    for (std::size_t index = first; index <= last; ++index)
+        platform::RemoveFile(PackagePath(state, static_cast<int>(index)));
+}
+
+FlowEnd EndWith(const UpdaterState& state, const std::string& text, int flags, const char* title) {
+    RemoveVersionFiles(state);
+    ShowUpdaterMessage(text, flags, title);
+    return FlowEnd::kEndProcess;
+}
+
+FlowEnd EndWithError(const UpdaterState& state, const std::string& text) {
+    return EndWith(state, text, platform::kMbIconError, "错误：");
+}
+
+// Unpacks the packages in order into the launcher's folder, each deleted once unpacked. The
+// first one that the archiver does not unpack without error ends the update.
+FlowEnd Install(const UpdaterState& state, std::size_t count) {
     ShowUpdaterMessage("下载完毕，Olvadi主程序将自动关闭。", platform::kMbIconInformation,
                        "提示：");
     TerminateLauncher(state.launcherPid);
-    const std::string scriptPath = ScriptPath(state);
-    script += RemoveScriptLine(scriptPath);
-    // The shell reads the script: a file of the ordinary mode serves.
-    if (platform::WriteWholeFile(scriptPath, script))
-        platform::RunAndWait("/bin/sh", {scriptPath});
-    ShowUpdaterMessage("更新完毕，请重新运行Olvadi！", platform::kMbIconInformation, "提示：");
-    return FlowEnd::kEndProcess;
+    for (std::size_t index = 1; index <= count; ++index) {
+        const std::string package = PackagePath(state, static_cast<int>(index));
+        const bool unpacked = platform::RunAndWait(ArchiverPath(state), UnpackArguments(package),
+                                                   state.targetDir) == 0;
+        platform::RemoveFile(package);
+        if (!unpacked) {
+            RemovePackages(state, index + 1, count);
+            return EndWithError(state, "安装包 " +
+                                           std::filesystem::path(package).filename().string() +
+                                           " 解压失败，更新未完成。");
+        }
+    }
+    return EndWith(state, "更新完毕，请重新运行Olvadi！", platform::kMbIconInformation, "提示：");
 }
 
-FlowEnd EndWith(const std::string& versionFile, const char* text, int flags, const char* title) {
-    RemoveFile(versionFile);
-    ShowUpdaterMessage(text, flags, title);
-    return FlowEnd::kEndProcess;
+// The version file, once its signature has been fetched and found good.
+std::optional<base::ProfileDocument> VerifiedVersionFile(const UpdaterState& state,
+                                                         UpdaterWindow& window) {
+    const std::string signature = VersionSignaturePath(state);
+    if (!Download(UpdateServerAddress() + "/tool/version.sig", signature, window))
+        return std::nullopt;
+    return ReadSignedVersionFile(VersionFilePath(state), signature, state.publicKey);
+}
+
+// From the signed version file on: compare, ask, download everything, install.
+FlowEnd UpdateTo(const UpdaterState& state, const base::ProfileDocument& versionInfo,
+                 UpdaterWindow& window) {
+    const std::string version = versionInfo.Read(kSection, "version", "");
+    if (version.empty())
+        return EndWithError(state, "获取版本号失败！");
+    if (version == state.currentVersion)
+        return EndWith(state, "没有发现新版本！", platform::kMbIconInformation, "提示：");
+    const std::optional<std::vector<ReleasePackage>> packages = ReadReleasePackages(versionInfo);
+    if (!packages)
+        return EndWithError(state, "版本文件中的安装包列表无效，已停止更新。");
+    window.ShowLog(versionInfo.Read(kSection, "log", ""));
+    if (ShowUpdaterMessage("发现新版本，是否更新？", kMbYesNoInformation, "提示：") !=
+        platform::kIdYes) {
+        RemoveVersionFiles(state);
+        return FlowEnd::kEndProcess;
+    }
+    if (!DownloadPackages(state, *packages, window)) {
+        RemovePackages(state, 1, packages->size());
+        return EndWithError(state, "安装包未能全部下载并通过校验，更新未能安装。");
+    }
+    RemoveVersionFiles(state);
+    return Install(state, packages->size());
 }
 
 }  // namespace
 
 FlowEnd RunUpdateFlow(const UpdaterState& state, UpdaterWindow& window) {
     const std::string versionFile = VersionFilePath(state);
-    RemoveFile(versionFile);
+    RemoveVersionFiles(state);
     const int slot = StartDownload(UpdateServerAddress() + "/tool/version", versionFile,
                                    window.ProgressRoutine());
     if (slot <= 0) {
-        RemoveFile(versionFile);
+        RemoveVersionFiles(state);
         return FlowEnd::kKeepWindow;
     }
     WaitForDownload(slot);
-    const base::ProfileDocument versionInfo = platform::LoadProfileFile(versionFile);
-    const std::string version = versionInfo.Read(kSection, "version", "");
-    if (version.empty())
-        return EndWith(versionFile, "获取版本号失败！", platform::kMbIconError, "错误：");
-    if (version == state.currentVersion)
-        return EndWith(versionFile, "没有发现新版本！", platform::kMbIconInformation, "提示：");
-    window.ShowLog(versionInfo.Read(kSection, "log", ""));
-    if (ShowUpdaterMessage("发现新版本，是否更新？", kMbYesNoInformation, "提示：") !=
-        platform::kIdYes) {
-        RemoveFile(versionFile);
-        return FlowEnd::kEndProcess;
-    }
-
-    const std::int32_t count = base::ReadWholeNumber(versionInfo.Read(kSection, "count", ""));
-    const std::string publicKey = ReadPublicKey(PublicKeyPath(state));
-    std::string script;
-    for (std::int32_t index = 1; index <= count; ++index)
-        script += FetchPackage(state, versionInfo, index, publicKey, window);
-    RemoveFile(versionFile);
-    return Finish(state, std::move(script));
+    if (!platform::FileExists(versionFile))
+        return EndWithError(state, "获取版本号失败！");
+    const std::optional<base::ProfileDocument> versionInfo = VerifiedVersionFile(state, window);
+    if (!versionInfo)
+        return EndWithError(state, "版本文件的签名缺失或无效，已停止更新。");
+    return UpdateTo(state, *versionInfo, window);
 }
 
 std::string UpdateServerAddress() {
@@ -126,22 +148,26 @@ std::string VersionFilePath(const UpdaterState& state) {
     return state.appDir + "version";
 }
 
-std::string PackagePath(const UpdaterState& state, int index) {
-    return state.appDir + "temp" + std::to_string(index) + ".7z";
+std::string VersionSignaturePath(const UpdaterState& state) {
+    return VersionFilePath(state) + ".sig";
 }
 
-std::string ScriptPath(const UpdaterState& state) {
-    return state.appDir + "temp.sh";
+std::string PackagePath(const UpdaterState& state, int index) {
+    return state.appDir + "temp" + std::to_string(index) + ".7z";
 }
 
 std::string ArchiverPath(const UpdaterState& state) {
     return state.appDir + kArchiverName;
 }
 
-std::string PublicKeyPath(const UpdaterState& state) {
-    return state.appDir + "update-key.pub";
+std::vector<std::string> UnpackArguments(const std::string& package) {
+    // -spd: the package's path is a plain name, though 7-Zip would take "*" and "?" in it as
+    // patterns (and unpack every archive that they match). The target is the folder the
+    // archiver runs in, not an -o value, in which 7-Zip puts the archive's name for "*".
+    // Quiet, but for errors; "--" ends the switches.
+    return {"x", "-y", "-spd", "-bso0", "-bsp0", "--", package};
 }
 
 bool TerminateLauncher(std::int32_t pid) {
-    return platform::KillProcessOfProgram(pid, kLauncherProgram);
+    return platform::KillProcessOfProgram(pid, kLauncherProgram, kLauncherEndWait);
 }

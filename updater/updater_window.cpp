@@ -2,12 +2,12 @@
 
 #include "updater/progress_display.h"
 
+#include "platform/files.h"
+
 #include <QLabel>
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QTextEdit>
-
-#include <filesystem>
 
 namespace {
 
@@ -54,18 +54,17 @@ void UpdaterWindow::ShowLog(const std::string& text) {
 }
 
 ProgressCallback UpdaterWindow::ProgressRoutine() {
-    return [display = display_](std::int32_t total, std::int32_t done, std::int32_t elapsed,
-                                std::int32_t received) {
+    return [display = display_](std::int64_t total, std::int64_t done, std::int32_t elapsed,
+                                std::int64_t received) {
         display->ShowProgress(total, done, elapsed, received);
     };
 }
 
-void UpdaterWindow::SetVersionFile(const std::string& path) {
-    versionFile_ = path;
+void UpdaterWindow::SetVersionFiles(std::vector<std::string> paths) {
+    versionFiles_ = std::move(paths);
 }
 
-void UpdaterWindow::DeleteVersionFile() const {
-    std::error_code ignored;
-    if (!versionFile_.empty())
-        std::filesystem::remove(versionFile_, ignored);
+void UpdaterWindow::DeleteVersionFiles() const {
+    for (const std::string& path : versionFiles_)
+        platform::RemoveFile(path);
 }

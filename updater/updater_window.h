@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -25,10 +26,10 @@ public:
     // The progress routine that the downloads report to (ShowProgress).
     ProgressCallback ProgressRoutine();
 
-    // From the start of the update flow on, the local version file is deleted when the
-    // window goes away.
-    void SetVersionFile(const std::string& path);
-    void DeleteVersionFile() const;
+    // From the start of the update flow on, the local version file and its signature are
+    // deleted when the window goes away.
+    void SetVersionFiles(std::vector<std::string> paths);
+    void DeleteVersionFiles() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,5 +39,5 @@ private:
     QProgressBar* bar_;
     QLabel* label_;
     ProgressDisplay* display_;
-    std::string versionFile_;
+    std::vector<std::string> versionFiles_;
 };

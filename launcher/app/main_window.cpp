@@ -65,7 +65,17 @@ QString HelpText() {
 void CheckLauncherInstance(bool restarted) {
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::milliseconds(restarted ? kRestartLockWaitMs : 0);
-    while (!platform::AcquireInstanceLock(kWindowClassName)) {
+    for (;;) {
+        switch (platform::AcquireInstanceLock(kWindowClassName)) {
+            case platform::InstanceLock::kTaken:
+                return;
+            case platform::InstanceLock::kHeldByOther:
+                break;
+            case platform::InstanceLock::kUnavailable:
+                platform::ShowMessageBox("无法创建运行锁，请检查临时目录权限。",
+                                         platform::kMbIconError, "错误：");
+                std::_Exit(0);  // at once, as below
+        }
         if (std::chrono::steady_clock::now() >= deadline) {
             platform::ShowMessageBox("程序已在运行！", platform::kMbIconError, "提示：");
             std::_Exit(0);  // at once: no handler of this process runs, nothing is saved

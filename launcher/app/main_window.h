@@ -132,7 +132,8 @@ inline constexpr QSize kNominalFrame(16, 39);
 QString HelpText();
 
 // Refuses a second launcher: shows "程序已在运行！" and ends this process with exit code 0
-// when another launcher of this user runs. A restarted launcher first waits up to
+// when another launcher of this user runs; ends it the same way, after saying so, when no
+// single-instance lock can be made at all. A restarted launcher first waits up to
 // kRestartLockWaitMs for the lock.
 void CheckLauncherInstance(bool restarted);
 inline constexpr int kRestartLockWaitMs = 10000;

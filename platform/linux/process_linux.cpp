@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@ extern "C" {
 #include <sys/pidfd.h>
 }
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <filesystem>
@@ -30,28 +32,57 @@ std::string ExecutableName(int pid) {
         .string();
 }
 
+// Waits until the process behind pidfd has ended (a pidfd turns readable then, whoever
+// its parent is); false when it still runs after wait.
+bool WaitForEnd(int pidfd, std::chrono::milliseconds wait) {
+    pollfd watch{pidfd, POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        const int ready = poll(&watch, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+struct SpawnActions {
+    posix_spawn_file_actions_t actions;
+    SpawnActions() { posix_spawn_file_actions_init(&actions); }
+    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions); }
+};
+
 }  // namespace
 
-bool KillProcessOfProgram(int pid, const std::string& programName) {
+bool KillProcessOfProgram(int pid, const std::string& programName,
+                          std::chrono::milliseconds waitForEnd) {
     if (pid <= 0)
         return false;
     const int pidfd = pidfd_open(pid, 0);
     if (pidfd < 0)
         return false;
-    const bool ended =
-        ExecutableName(pid) == programName && pidfd_send_signal(pidfd, SIGKILL, nullptr, 0) == 0;
+    const bool ended = ExecutableName(pid) == programName &&
+                       pidfd_send_signal(pidfd, SIGKILL, nullptr, 0) == 0 &&
+                       WaitForEnd(pidfd, waitForEnd);
     close(pidfd);
     return ended;
 }
 
-int RunAndWait(const std::string& program, const std::vector<std::string>& arguments) {
+int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& workingFolder) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    SpawnActions spawn;
+    if (!workingFolder.empty() &&
+        posix_spawn_file_actions_addchdir_np(&spawn.actions, workingFolder.c_str()) != 0)
+        return -1;
     pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&child, program.c_str(), &spawn.actions, nullptr, argv.data(), environ) != 0)
         return -1;
     int status = 0;
     while (waitpid(child, &status, 0) < 0)

@@ -10,6 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,25 +18,43 @@
 namespace platform {
 namespace {
 
-// $XDG_RUNTIME_DIR when set, else /tmp/<name>-<uid> created private to the user.
-std::string runtimeFolder() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        return runtime;
-    const std::string folder = "/tmp/pondrel-" + std::to_string(getuid());
+bool isWritableFolder(const char* path) {
+    struct stat info {};
+    return stat(path, &info) == 0 && S_ISDIR(info.st_mode) && access(path, W_OK | X_OK) == 0;
+}
+
+// <temporary folder>/pondrel-<uid>, made private to the user. Another user's folder, a
+// link or a file of that name could hand the lock to someone else: empty then.
+std::string privateFolder() {
+    const char* temporary = std::getenv("TMPDIR");
+    const std::string base = temporary && *temporary == '/' ? temporary : "/tmp";
+    const std::string folder = base + "/pondrel-" + std::to_string(getuid());
     mkdir(folder.c_str(), 0700);
     struct stat info {};
     if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
         return {};
+    // A folder of ours that others may enter or write to is closed to them.
+    if ((info.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0)
+        return {};
     return folder;
 }
 
-// The path of the lock's file with the given ending in the runtime folder; empty when
-// there is no runtime folder or the class name is not a plain file name.
-std::string runtimePath(const std::string& className, const char* ending) {
-    const std::string folder = runtimeFolder();
-    if (folder.empty() || className.find('/') != std::string::npos)
+// The folder of the locks and their sockets: $XDG_RUNTIME_DIR when it is a folder that the
+// user may write to, else the private folder; empty when neither serves.
+std::string instanceFolder() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime && *runtime && isWritableFolder(runtime))
+        return runtime;
+    return privateFolder();
+}
+
+// The path of the lock's file with the given ending in the instance folder; empty when
+// there is no such folder or the class name is not a plain file name.
+std::string instancePath(const std::string& className, const char* ending) {
+    if (className.empty() || className.find('/') != std::string::npos)
         return {};
-    return folder + "/" + className + ending;
+    const std::string folder = instanceFolder();
+    return folder.empty() ? std::string() : folder + "/" + className + ending;
 }
 
 // Longer requests are not ours: the connection is dropped.
@@ -78,24 +97,23 @@ void acceptRequests(QLocalServer* server,
 
 }  // namespace
 
-bool AcquireInstanceLock(const std::string& className) {
-    const std::string path = runtimePath(className, ".lock");
+InstanceLock AcquireInstanceLock(const std::string& className) {
+    const std::string path = instancePath(className, ".lock");
     if (path.empty())
-        return false;
-    // The descriptor stays open on purpose: closing it would release the lock.
+        return InstanceLock::kUnavailable;
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return false;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        close(fd);
-        return false;
-    }
-    return true;
+        return InstanceLock::kUnavailable;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+        return InstanceLock::kTaken;  // the descriptor stays open: closing it would release
+    const bool held = errno == EWOULDBLOCK;
+    close(fd);
+    return held ? InstanceLock::kHeldByOther : InstanceLock::kUnavailable;
 }
 
 bool ListenForInstanceRequests(const std::string& className, QObject* owner,
                                std::function<void(const std::string&)> onRequest) {
-    const QString path = QString::fromStdString(runtimePath(className, ".socket"));
+    const QString path = QString::fromStdString(instancePath(className, ".socket"));
     if (path.isEmpty())
         return false;
     auto* server = new QLocalServer(owner);
@@ -113,7 +131,7 @@ bool ListenForInstanceRequests(const std::string& className, QObject* owner,
 }
 
 bool SendInstanceRequest(const std::string& className, const std::string& request) {
-    const std::string path = runtimePath(className, ".socket");
+    const std::string path = instancePath(className, ".socket");
     sockaddr_un address{};
     if (path.empty() || path.size() >= sizeof address.sun_path)
         return false;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
 
 namespace {
@@ -21,14 +23,17 @@ struct LauncherProgram {
     LauncherProgram() { QFile::copy(LAUNCHER_APP_DIR "/launcher", program()); }
     QString program() const { return folders.programPath() + "launcher"; }
 
-    // Starts the launcher; message boxes are answered with OK and logged.
-    std::unique_ptr<QProcess> start(const QStringList& arguments = {}) const {
+    // Starts the launcher with the arguments and environment changes given; message boxes
+    // are answered with OK and logged.
+    std::unique_ptr<QProcess> start(const QStringList& arguments = {},
+                                    const QProcessEnvironment& changes = {}) const {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("XDG_RUNTIME_DIR", folders.runtimePath());
         environment.insert("LAUNCHER_MESSAGEBOX_ANSWERS", "1");
         environment.insert("LAUNCHER_MESSAGEBOX_LOG", logPath);
+        environment.insert(changes);
         process->setProcessEnvironment(environment);
         process->start(program(), arguments);
         process->waitForStarted();
@@ -111,6 +116,29 @@ TEST(LauncherProcess, DashToggleStartsALauncherOnlyWhenNoneRuns) {
 
     first->kill();
     first->waitForFinished();
+}
+
+// Without any lock to be had (the names of the runtime folder and of the private folder that
+// stands in for it are taken by files), the launcher says so and ends, rather than pass for
+// a second copy.
+TEST(LauncherProcess, NoLockAtAllIsSaidAndEndsTheLauncher) {
+    LauncherProgram launcher;
+    const QString temporary = launcher.folders.root.path() + "/temporary/";
+    QDir().mkpath(temporary);
+    LauncherTestFolders::writeFile(temporary + "runtime", "");
+    LauncherTestFolders::writeFile(temporary + "pondrel-" + QString::number(getuid()), "");
+    QProcessEnvironment changes;
+    changes.insert("XDG_RUNTIME_DIR", temporary + "runtime");
+    changes.insert("TMPDIR", temporary);
+    const QStringList dataBefore = launcher.dataSnapshot();
+
+    auto process = launcher.start({}, changes);
+
+    ASSERT_TRUE(process->waitForFinished(15000));
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process->exitCode(), 0);
+    EXPECT_EQ(launcher.messages(), "错误：|16|无法创建运行锁，请检查临时目录权限。\n");
+    EXPECT_EQ(launcher.dataSnapshot(), dataBefore);
 }
 
 TEST(LauncherProcess, SigtermEndsTheLauncherThroughTheSave) {

@@ -2,25 +2,30 @@
 #include "updater/transfer.h"
 
 #include "platform/message_box.h"
+#include "platform/sha256.h"
 #include "test_servers.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 
 namespace {
 
 struct Report {
-    std::int32_t total, done, elapsed, received;
+    std::int64_t total, done;
+    std::int32_t elapsed;
+    std::int64_t received;
 };
 
 // Collects the progress reports of a download thread.
 class Recorder {
 public:
     ProgressCallback Callback() {
-        return [this](std::int32_t total, std::int32_t done, std::int32_t elapsed,
-                      std::int32_t received) {
+        return [this](std::int64_t total, std::int64_t done, std::int32_t elapsed,
+                      std::int64_t received) {
             std::lock_guard lock(mutex_);
             reports_.push_back({total, done, elapsed, received});
         };
@@ -36,10 +41,11 @@ private:
 };
 
 // Downloads on a thread of its own, as the update flow does, and waits for the end.
-int Download(const std::string& url, const std::string& target, ProgressCallback progress = {}) {
+int Download(const std::string& url, const std::string& target, ProgressCallback progress = {},
+             const std::optional<platform::Sha256Digest>& digest = std::nullopt) {
     int slot = 0;
     RunOffWindowThread([&] {
-        slot = StartDownload(url, target, std::move(progress));
+        slot = StartDownload(url, target, std::move(progress), digest);
         if (slot > 0)
             WaitForDownload(slot);
     });
@@ -78,10 +84,11 @@ TEST_F(DownloadTest, FreshDownloadInBlocksWithRangeFromZero) {
     EXPECT_EQ(ReadFile(target), content);
     EXPECT_FALSE(Exists(target + ".tp"));
     EXPECT_TRUE(platform::ShownMessageBoxes().empty());
-    EXPECT_EQ(nginx_.LogLines(1).at(0), "/pkg.bin|bytes=0-|206|" + kAgent + "|gzip, deflate");
+    EXPECT_EQ(nginx_.LogLines(1).at(0),
+              "/pkg.bin|bytes=0-|206|" + kAgent + "|gzip, deflate|no-cache|no-cache");
     const std::vector<Report> reports = recorder.Reports();
     ASSERT_GE(reports.size(), 10u);  // 100000 bytes in blocks of at most 10240
-    std::int32_t before = 0;
+    std::int64_t before = 0;
     for (const Report& report : reports) {
         EXPECT_EQ(report.total, 100000);
         EXPECT_LE(report.done - before, 10240);
@@ -101,7 +108,7 @@ TEST_F(DownloadTest, LeftoverTempFileIsResumedOrStartedOver) {
         bool goodPrefix;  // the temp file holds the file's true first bytes
         const char* range;
         const char* status;
-        std::int32_t offset;  // done minus received in every report
+        std::int64_t offset;  // done minus received in every report
     };
     const Case cases[] = {
         {"resumed", platform::kIdYes, "/", true, "bytes=5000-", "206", 5000},
@@ -150,7 +157,7 @@ TEST_F(DownloadTest, CompressedBodyWithoutLengthIsDecoded) {
     ASSERT_FALSE(recorder.Reports().empty());
     for (const Report& report : recorder.Reports())
         EXPECT_EQ(report.total, 0);
-    EXPECT_EQ(recorder.Reports().back().done, static_cast<std::int32_t>(content.size()));
+    EXPECT_EQ(recorder.Reports().back().done, static_cast<std::int64_t>(content.size()));
 }
 
 TEST_F(DownloadTest, ErrorStatusOrNoServerStoresNothing) {
@@ -234,9 +241,197 @@ TEST(DownloadBrokenOff, TempFileKeepsWhatArrivedAndResumes) {
     for (const auto& [request, offset] : {std::pair{requests[0], "0"}, {requests[1], "12000"}})
         EXPECT_NE(request.find("\r\nAccept: */*\r\nAccept-Language: zh-cn\r\n"
                                "Accept-Encoding: gzip, deflate\r\nUser-Agent: " +
-                               kAgent + "\r\nRange:bytes=" + offset + "-\r\n"),
+                               kAgent + "\r\nRange:bytes=" + offset +
+                               "-\r\nPragma: no-cache\r\nCache-Control: no-cache\r\n"),
                   std::string::npos)
             << request;
+}
+
+// What a response means for a temp file of 5000 bytes (or none).
+TEST(ReadResumeAnswer, TheServersAnswerDecidesWhatTheTempFileKeeps) {
+    using A = ResumeAnswer;
+    const auto range = [](std::int64_t first, std::int64_t length) {
+        return std::optional<base::ContentRange>({first, length});
+    };
+    struct Case {
+        int status;
+        std::optional<base::ContentRange> range;
+        std::int64_t offset;
+        ResumeAnswer answer;
+    };
+    const Case cases[] = {
+        {206, range(5000, 30000), 5000, A::kAppend},
+        {206, range(0, 30000), 5000, A::kStartOver},        // the whole file as a part
+        {206, range(6000, 30000), 5000, A::kRequestWhole},  // another part
+        {206, std::nullopt, 5000, A::kRequestWhole},        // no readable range
+        {206, range(0, 30000), 0, A::kStartOver},
+        {206, range(6000, 30000), 0, A::kRefused},
+        {200, std::nullopt, 5000, A::kStartOver},
+        {200, std::nullopt, 0, A::kStartOver},
+        {416, range(-1, 5000), 5000, A::kComplete},      // nothing was missing
+        {416, range(-1, 4000), 5000, A::kRequestWhole},  // the temp file is no start of it
+        {416, std::nullopt, 5000, A::kRefused},
+        {416, range(-1, 0), 0, A::kRefused},
+        {404, std::nullopt, 5000, A::kRefused},
+        {500, range(5000, 30000), 5000, A::kRefused},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadResumeAnswer(c.status, c.range, c.offset), c.answer)
+            << c.status << " at " << c.offset;
+}
+
+// A server that answers a resume with a part that starts elsewhere: the temp file starts
+// over with a second request for the whole file, rather than getting the wrong bytes after
+// the ones that it keeps.
+TEST(DownloadResume, PartThatStartsElsewhereStartsTheFileOver) {
+    const std::string content = PatternBytes(30000, 4);
+    const std::string wrongPart =
+        "HTTP/1.1 206 Partial Content\r\nContent-Length: 24000\r\n"
+        "Content-Range: bytes 6000-29999/30000\r\n\r\n" +
+        content.substr(6000);
+    const std::string whole = "HTTP/1.1 200 OK\r\nContent-Length: 30000\r\n\r\n" + content;
+    ScriptedServer server({wrongPart, whole});
+    const TestFolder local;
+    const std::string target = local.Path() + "temp1.7z";
+    WriteFile(target + ".tp", content.substr(0, 5000));
+    platform::SetNextMessageBoxAnswers({platform::kIdYes});
+
+    Download(server.Url("/temp1.7z"), target);
+
+    EXPECT_EQ(ReadFile(target), content);
+    const std::vector<std::string> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[0].find("\r\nRange:bytes=5000-\r\n"), std::string::npos);
+    EXPECT_NE(requests[1].find("\r\nRange:bytes=0-\r\n"), std::string::npos);
+}
+
+// A temp file as long as the file: the server's 416 means that nothing is missing. One
+// longer than the file is no start of it and is started over.
+TEST_F(DownloadTest, TempFileAsLongAsTheFileIsComplete) {
+    const std::string content = PatternBytes(60000, 8);
+    const std::string url = Serve("pkg.bin", content);
+    struct Case {
+        const char* name;
+        std::string kept;
+        std::vector<std::string> statuses;  // of the requests made
+    };
+    const Case cases[] = {
+        {"whole", content, {"416"}},
+        {"longer", content + "trailing bytes", {"416", "206"}},
+    };
+    std::size_t requests = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = local_.Path() + c.name;
+        WriteFile(target + ".tp", c.kept);
+        platform::SetNextMessageBoxAnswers({platform::kIdYes});
+
+        Download(url, target, {}, DigestOf(content));
+
+        EXPECT_EQ(ReadFile(target), content);
+        EXPECT_FALSE(Exists(target + ".tp"));
+        EXPECT_EQ(BoxTexts().back(), "询问：|36|发现已下载数据，是否续传？");
+        const std::vector<std::string> log = nginx_.LogLines(requests + c.statuses.size());
+        ASSERT_EQ(log.size(), requests + c.statuses.size());
+        for (const std::string& status : c.statuses)
+            EXPECT_EQ(LogField(log[requests++], 2), status);
+    }
+}
+
+// Offsets and sizes are 64-bit: a temp file past 2 GiB resumes where it ends. Both files
+// are sparse, so that the test writes only their last bytes.
+TEST_F(DownloadTest, TempFileBeyondTwoGibResumesWhereItEnds) {
+    constexpr std::int64_t kKept = (std::int64_t{1} << 31) + 4096;
+    const std::string tail = PatternBytes(20000, 9);
+    const std::string url = Serve("large.bin", "");
+    const std::string served = nginx_.Root() + "large.bin";
+    std::filesystem::resize_file(served, kKept);
+    std::ofstream(served, std::ios::binary | std::ios::app) << tail;
+    const std::string target = local_.Path() + "large.bin";
+    WriteFile(target + ".tp", "");
+    std::filesystem::resize_file(target + ".tp", kKept);
+    platform::SetNextMessageBoxAnswers({platform::kIdYes});
+    Recorder recorder;
+
+    Download(url, target, recorder.Callback());
+
+    ASSERT_TRUE(Exists(target));
+    EXPECT_EQ(std::filesystem::file_size(target), static_cast<std::uintmax_t>(kKept) + tail.size());
+    std::ifstream file(target, std::ios::binary);
+    file.seekg(kKept);
+    std::string end(tail.size(), '\0');
+    file.read(end.data(), static_cast<std::streamsize>(end.size()));
+    EXPECT_EQ(end, tail);
+    EXPECT_EQ(LogField(nginx_.LogLines(1).at(0), 1), "bytes=" + std::to_string(kKept) + "-");
+    ASSERT_FALSE(recorder.Reports().empty());
+    const Report last = recorder.Reports().back();
+    EXPECT_EQ(last.done, kKept + static_cast<std::int64_t>(tail.size()));
+    EXPECT_EQ(last.received, static_cast<std::int64_t>(tail.size()));
+    EXPECT_EQ(last.total, static_cast<std::int64_t>(tail.size()));
+}
+
+// A compressed body may decode to far more than went over the wire: past the limit the
+// transfer fails and leaves nothing behind. A body sent as it is has no such limit.
+TEST_F(DownloadTest, DecodedBodyBeyondTheLimitIsRefused) {
+    const std::string content(300000, 'z');
+    std::filesystem::create_directories(nginx_.Root() + "gzip");
+    WriteFile(nginx_.Root() + "gzip/bomb.bin", content);
+    WriteFile(nginx_.Root() + "plain.bin", content);
+    const std::string temp = local_.Path() + "x.tp";
+    const TransferChecks limited{nullptr, 100000};
+    platform::SetNextMessageBoxAnswers({platform::kIdOk});
+
+    EXPECT_EQ(TransferUrl(nginx_.Url("/gzip/bomb.bin"), temp, {}, 0, limited), -4);
+    EXPECT_EQ(BoxTexts().back(), "提示：|16|读取文件出错！");
+    EXPECT_FALSE(Exists(temp));
+
+    EXPECT_EQ(TransferUrl(nginx_.Url("/plain.bin"), temp, {}, 0, limited), 0);
+    EXPECT_EQ(ReadFile(temp), content);
+    EXPECT_EQ(TransferUrl(nginx_.Url("/gzip/bomb.bin"), temp, {}, 0, {}), 0);
+    EXPECT_EQ(ReadFile(temp), content);
+}
+
+// With an expected digest, the whole file is checked as it arrives, the part kept from an
+// earlier run included; a file that differs is deleted, temp file and all.
+TEST_F(DownloadTest, ExpectedDigestDecidesWhetherTheFileStays) {
+    const std::string content = PatternBytes(70000, 11);
+    const std::string url = Serve("pkg.bin", content);
+    struct Case {
+        const char* name;
+        std::string kept;  // in the temp file, resumed
+        std::string expected;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"fresh", "", content, true},
+        {"resumed", content.substr(0, 25000), content, true},
+        {"other file", "", content + "x", false},
+        {"resumed from a wrong start", std::string(25000, 'w'), content, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = local_.Path() + "temp1.7z";
+        std::filesystem::remove(target);
+        if (!c.kept.empty()) {
+            WriteFile(target + ".tp", c.kept);
+            platform::SetNextMessageBoxAnswers({platform::kIdYes, platform::kIdOk});
+        } else {
+            platform::SetNextMessageBoxAnswers({platform::kIdOk});
+        }
+        const std::size_t boxes = platform::ShownMessageBoxes().size();
+
+        Download(url, target, {}, DigestOf(c.expected));
+
+        EXPECT_EQ(Exists(target), c.stays);
+        EXPECT_FALSE(Exists(target + ".tp"));
+        if (c.stays) {
+            EXPECT_EQ(ReadFile(target), content);
+        } else {
+            EXPECT_EQ(BoxTexts().back(), "错误：|16|temp1.7z 与版本文件中的校验值不符，已删除。");
+        }
+        EXPECT_EQ(platform::ShownMessageBoxes().size() - boxes,
+                  (c.kept.empty() ? 0u : 1u) + (c.stays ? 0u : 1u));
+    }
 }
 
 }  // namespace

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 namespace {
 
-TEST(TerminateLauncher, EndsOnlyTheLauncherProgram) {
+// Ended means gone: when TerminateLauncher returns, the launcher has exited (a child of ours
+// is then waiting to be reaped), so nothing it holds is still in use.
+TEST(TerminateLauncher, EndsOnlyTheLauncherProgramAndWaitsForItsEnd) {
     const TestFolder folder;
     const pid_t launcher = StartSleeperNamed(folder.Path() + "launcher");
     const pid_t other = StartSleeperNamed(folder.Path() + "launcher-helper");
@@ -18,7 +23,9 @@ TEST(TerminateLauncher, EndsOnlyTheLauncherProgram) {
 
     EXPECT_FALSE(TerminateLauncher(other));
     EXPECT_TRUE(TerminateLauncher(launcher));
-    EXPECT_EQ(EndOf(launcher), SIGKILL);
+    int status = 0;
+    EXPECT_EQ(waitpid(launcher, &status, WNOHANG), launcher);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     EXPECT_TRUE(StillRuns(other));
     StopChild(other);
 
@@ -26,10 +33,17 @@ TEST(TerminateLauncher, EndsOnlyTheLauncherProgram) {
         EXPECT_FALSE(TerminateLauncher(pid)) << pid;
 }
 
-TEST(RunAndWait, ReturnsTheExitCode) {
+TEST(RunAndWait, ReturnsTheExitCodeAndRunsInTheFolderGiven) {
     EXPECT_EQ(platform::RunAndWait("/bin/sh", {"-c", "exit 3"}), 3);
     EXPECT_EQ(platform::RunAndWait("/bin/sh", {"-c", "kill -9 $$"}), -1);
     EXPECT_EQ(platform::RunAndWait("/no/such/program", {}), -1);
+
+    const TestFolder folder;
+    const std::string odd = folder.Path() + "a*b? [c]";
+    std::filesystem::create_directory(odd);
+    EXPECT_EQ(platform::RunAndWait("/bin/sh", {"-c", "pwd > here"}, odd), 0);
+    EXPECT_EQ(ReadFile(odd + "/here"), odd + "\n");
+    EXPECT_EQ(platform::RunAndWait("/bin/sh", {"-c", "exit 0"}, folder.Path() + "missing"), -1);
 }
 
 }  // namespace

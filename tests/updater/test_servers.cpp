@@ -49,7 +49,8 @@ pid nginx.pid;
 error_log error.log;
 events { worker_connections 64; }
 http {
-  log_format fields '$request_uri|$http_range|$status|$http_user_agent|$http_accept_encoding';
+  log_format fields '$request_uri|$http_range|$status|$http_user_agent|$http_accept_encoding|'
+                    '$http_pragma|$http_cache_control';
   access_log access.log fields;
   client_body_temp_path tmp_body;
   proxy_temp_path tmp_proxy;
@@ -74,6 +75,17 @@ void ReachLoopbackDirectly() {
 }
 
 }  // namespace
+
+std::string LogField(const std::string& line, std::size_t index) {
+    std::size_t start = 0;
+    for (; index > 0 && start != std::string::npos; --index) {
+        start = line.find('|', start);
+        start = start == std::string::npos ? start : start + 1;
+    }
+    if (start == std::string::npos)
+        return {};
+    return line.substr(start, line.find('|', start) - start);
+}
 
 int FreeLoopbackPort() {
     int port = 0;

@@ -22,7 +22,8 @@ public:
     bool Started() const { return started_; }
     std::string Root() const;
     std::string Url(const std::string& path) const;
-    // The access log, one "uri|range|status|user agent|accept encoding" line per request.
+    // The access log, one "uri|range|status|user agent|accept encoding|pragma|cache
+    // control" line per request.
     std::vector<std::string> LogLines(std::size_t atLeast) const;
 
 private:
@@ -54,6 +55,9 @@ private:
     std::vector<std::string> requests_;
     std::thread thread_;
 };
+
+// Field index (from 0) of a line of NginxServer's access log.
+std::string LogField(const std::string& line, std::size_t index);
 
 // A free loopback port at the time of the call.
 int FreeLoopbackPort();

@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "platform/clock.h"
+#include "platform/process.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -43,6 +44,12 @@ std::string PatternBytes(std::size_t count, unsigned seed) {
     return bytes;
 }
 
+platform::Sha256Digest DigestOf(const std::string& bytes) {
+    platform::Sha256 digest;
+    digest.Add(bytes);
+    return digest.Finish();
+}
+
 TestFolder::TestFolder() : path_(dir_.path().toStdString() + "/") {}
 
 std::string RunForOutput(const std::string& program, const std::vector<std::string>& arguments) {
@@ -58,21 +65,28 @@ std::string RunForOutput(const std::string& program, const std::vector<std::stri
     return output;
 }
 
+void Run7z(const std::string& folder, const std::vector<std::string>& arguments) {
+    QStringList list{"-bso0"};
+    for (const std::string& argument : arguments)
+        list << QString::fromStdString(argument);
+    QProcess process;
+    process.setWorkingDirectory(QString::fromStdString(folder));
+    process.start(LAUNCHER_APP_DIR "/update/7za", list);
+    process.waitForFinished(30000);
+}
+
 void Make7z(const std::string& archive,
             const std::vector<std::pair<std::string, std::string>>& files) {
     const TestFolder source;
-    QStringList arguments{"a", "-bso0", QString::fromStdString(archive)};
+    std::vector<std::string> arguments{"a", archive};
     for (const auto& [name, content] : files) {
         std::filesystem::create_directories(
             std::filesystem::path(source.Path() + name).parent_path());
         WriteFile(source.Path() + name, content);
-        arguments << QString::fromStdString(name);
+        arguments.push_back(name);
     }
     // Run in the source folder, so the names in the archive keep their relative folders.
-    QProcess process;
-    process.setWorkingDirectory(QString::fromStdString(source.Path()));
-    process.start(LAUNCHER_APP_DIR "/update/7za", arguments);
-    process.waitForFinished(30000);
+    Run7z(source.Path(), arguments);
 }
 
 SigningKey MakeSigningKey(const std::string& folder) {
@@ -81,9 +95,11 @@ SigningKey MakeSigningKey(const std::string& folder) {
     return {folder + "update-key.pem", ReadFile(folder + "update-key.pub")};
 }
 
-std::string SignFile(const SigningKey& key, const std::string& path) {
-    return RunForOutput(LAUNCHER_SOURCE_DIR "/scripts/sign-package",
-                        {"sign", key.privateKeyPath, path});
+bool SignRelease(const SigningKey& key, const std::string& versionPath,
+                 const std::vector<std::string>& packages) {
+    std::vector<std::string> arguments{"release", key.privateKeyPath, versionPath};
+    arguments.insert(arguments.end(), packages.begin(), packages.end());
+    return platform::RunAndWait(LAUNCHER_SOURCE_DIR "/scripts/sign-package", arguments) == 0;
 }
 
 void RunOffWindowThread(const std::function<void()>& work) {
