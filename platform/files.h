@@ -5,6 +5,7 @@
 // deleted names durable). Paths are UTF-8 (the OS's own names here).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,19 @@ struct FileRead {
 // Reads a file of at most maxBytes bytes whole. A longer file is TooLarge, found out
 // without reading it all.
 FileRead ReadWholeFile(const std::string& path, std::uint64_t maxBytes);
+
+// What takes a file's bytes piece by piece: expect gets the size of the file before the
+// first piece (when the file does not say, the size of that piece), take each piece in order.
+struct FilePieceReader {
+    std::function<void(std::uint64_t size)> expect;
+    std::function<void(std::string_view piece)> take;
+};
+
+// Reads a file of at most maxBytes bytes piece by piece, so that a reader that turns the
+// bytes into something else never holds the whole file as it is. On a failure the pieces
+// handed on so far are no whole file: the reader must drop them.
+FileRead::Failure ReadFileInPieces(const std::string& path, std::uint64_t maxBytes,
+                                   const FilePieceReader& reader);
 
 // Replaces the file at path (made when missing) with bytes so that a crash leaves either the
 // old content or the new one whole: writes a new file of a unique name beside it, waits
