@@ -17,11 +17,6 @@ std::string_view TrimTrailingSpaces(std::string_view text) {
     return text.substr(0, kept == std::string_view::npos ? 0 : kept + 1);
 }
 
-// The lines of a text: line ends counted once each (CR LF as one), for the room of an index.
-std::size_t CountLines(std::string_view text) {
-    return std::max(words::Count(text, '\n'), words::Count(text, '\r')) + 1;
-}
-
 }  // namespace
 
 // The decoded text of the file, and the indexes of the first of each section name and of
@@ -56,7 +51,8 @@ struct ProfileDocument::Index {
         return words::FindEither(text, offset, '=', '=');
     }
     std::string_view KeyName(std::uint32_t offset) const {
-        return profile::TrimBlanks(std::string_view(text).substr(offset, EqualsAfter(offset) - offset));
+        return profile::TrimBlanks(
+            std::string_view(text).substr(offset, EqualsAfter(offset) - offset));
     }
     // The value text as it stands in the line, trimmed.
     std::string_view StoredValue(std::uint32_t offset) const {
@@ -75,10 +71,9 @@ struct ProfileDocument::Index {
     // position, or kIgnored for a repeat.
     std::uint32_t AddSection(std::string_view name) {
         const auto next = static_cast<std::uint32_t>(sections.size());
-        const std::uint32_t position =
-            sectionIndex.Add(profile::HashName(0, name), next, [&](std::uint32_t at) {
-                return profile::NamesEqual(SectionName(sections[at]), name);
-            });
+        const std::uint32_t position = sectionIndex.Add(
+            profile::HashName(0, name), next,
+            [&](std::uint32_t at) { return profile::NamesEqual(SectionName(sections[at]), name); });
         if (position != next) {
             return kIgnored;
         }
@@ -109,7 +104,7 @@ struct ProfileDocument::Index {
     }
 
     void Build() {
-        keyIndex.Reserve(CountLines(text));
+        keyIndex.Reserve(CountProfileLines(text));
         std::uint32_t current = kIgnored;
         profile::LineReader lines(text);
         for (profile::ParsedLine line; lines.Next(line);) {
@@ -149,6 +144,11 @@ struct ProfileDocument::Index {
         return profile::UnquotedValue(stored);
     }
 };
+
+// The larger of the LF and the CR count: CR LF ends count once, and so do lone ones.
+std::size_t CountProfileLines(std::string_view text) {
+    return std::max(words::Count(text, '\n'), words::Count(text, '\r')) + 1;
+}
 
 ProfileDocument::ProfileDocument() : index_(std::make_unique<Index>()) {}
 ProfileDocument::~ProfileDocument() = default;

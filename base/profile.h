@@ -35,6 +35,10 @@ private:
 // The text of a file's bytes.
 std::string DecodeProfileText(std::string_view fileBytes);
 
+// The number of lines of a text, near enough for the room of an index or a bound: exact
+// (one more than its line ends) when all its lines end alike, fewer when they mix ends.
+std::size_t CountProfileLines(std::string_view text);
+
 // A profile file read in one pass; every lookup is answered from that pass, and values are
 // views into the document's one text.
 class ProfileDocument {
@@ -68,8 +72,9 @@ private:
 // names and values after the reading rules. A name that stands twice is visited twice; by
 // the reading rules the first counts. The views last for the call only. The one pass for a
 // reader that takes the keys in their order, with no index.
-void ForEachProfileKey(std::string_view text, std::string_view section,
-                       const std::function<void(std::string_view name, std::string_view value)>& visit);
+void ForEachProfileKey(
+    std::string_view text, std::string_view section,
+    const std::function<void(std::string_view name, std::string_view value)>& visit);
 
 // Builds a whole file in memory: the same bytes as key-by-key writes into an empty file.
 class ProfileWriter {

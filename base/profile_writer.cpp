@@ -61,8 +61,8 @@ struct ProfileWriter::Sections {
     // The key of the section at sectionPosition, added with an empty value when it is new.
     Key& KeyFor(std::uint32_t sectionPosition, std::string_view name) {
         const auto next = static_cast<std::uint32_t>(keys.size());
-        const std::uint32_t position = keyIndex.Add(
-            profile::HashName(sectionPosition + 1, name), next, [&](std::uint32_t at) {
+        const std::uint32_t position =
+            keyIndex.Add(profile::HashName(sectionPosition + 1, name), next, [&](std::uint32_t at) {
                 return keys[at].section == sectionPosition &&
                        profile::NamesEqual(View(names, keys[at].name), name);
             });

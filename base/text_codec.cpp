@@ -250,8 +250,8 @@ std::size_t TranscodeInto(std::string& out, std::string_view in, bool atEnd, Rea
         out.append(in.substr(pos, asciiEnd - pos));
         char run[64];
         std::size_t used = 0;
-        for (pos = asciiEnd; pos < wholeEnd && ByteAt(in, pos) >= 0x80 &&
-                             used + kMaxCharBytes <= sizeof run;) {
+        for (pos = asciiEnd;
+             pos < wholeEnd && ByteAt(in, pos) >= 0x80 && used + kMaxCharBytes <= sizeof run;) {
             const Decoded next = readNext(in, pos);
             used += put(run + used, next.codePoint);
             pos += next.length;
@@ -275,8 +275,7 @@ char16_t UnitAt(std::string_view bytes, std::size_t pos) {
 // The steps are passed as lambdas, not function pointers, so that they are inlined.
 std::size_t AppendDecodedCp936(std::string& out, std::string_view bytes, bool atEnd) {
     return TranscodeInto(
-        out, bytes, atEnd,
-        [](std::string_view in, std::size_t pos) { return NextCp936(in, pos); },
+        out, bytes, atEnd, [](std::string_view in, std::size_t pos) { return NextCp936(in, pos); },
         [](char* out, char32_t cp) { return PutUtf8(out, cp); });
 }
 
@@ -304,24 +303,6 @@ std::size_t Cp936Length(std::string_view utf8) {
         pos += next.length;
     }
     return total;
-}
-
-std::size_t Cp936PrefixLength(std::string_view utf8, std::size_t maxBytes) {
-    // No byte of UTF-8 (not even an invalid one) takes more than four bytes of code page 936.
-    if (utf8.size() <= maxBytes / 4) {
-        return utf8.size();
-    }
-    std::size_t total = 0;
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        const Decoded next = NextUtf8(utf8, pos);
-        total += Cp936CharLength(next.codePoint);
-        if (total > maxBytes) {
-            break;
-        }
-        pos += next.length;
-    }
-    return pos;
 }
 
 std::size_t AppendDecodedUtf16Le(std::string& out, std::string_view bytes, bool atEnd) {

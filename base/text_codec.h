@@ -26,10 +26,6 @@ std::string EncodeCp936(std::string_view utf8);
 // Number of code page 936 bytes that EncodeCp936(utf8) gives.
 std::size_t Cp936Length(std::string_view utf8);
 
-// The length in bytes of the longest prefix of utf8 whose code page 936 form fits in
-// maxBytes bytes; a character is never split.
-std::size_t Cp936PrefixLength(std::string_view utf8, std::size_t maxBytes);
-
 // UTF-16LE to UTF-8, for profile files that start with the FF FE byte order mark (the
 // mark itself is not expected here).
 std::string DecodeUtf16Le(std::string_view bytes);
