@@ -87,7 +87,8 @@ inline std::size_t Count(std::string_view text, char c) {
         const std::uint64_t x = Load(text.data() + pos) ^ (kOnes * static_cast<unsigned char>(c));
         // The high bit of every byte of x that is zero, exactly.
         const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x) & kHighBits;
-        count += static_cast<std::size_t>(std::popcount(zeros));
+        // One per marked byte, summed into the top byte by the multiplication.
+        count += static_cast<std::size_t>(((zeros >> 7) * kOnes) >> 56);
     }
     for (; pos < text.size(); ++pos) {
         count += text[pos] == c;

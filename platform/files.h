@@ -93,7 +93,8 @@ bool RemoveFile(const std::string& path);
 // Deletes an empty folder. True when it is gone, also when it did not exist.
 bool RemoveEmptyFolder(const std::string& folder);
 
-// Waits until the names in a folder (made, renamed, deleted) are on the disk.
+// Waits until the names in a folder (made, renamed, deleted) are on the disk. A file system
+// that cannot flush a folder (EINVAL, ENOTSUP) counts as done.
 bool SyncFolder(const std::string& folder);
 
 // Test seam: WriteFile and WriteWholeFile may write this many more bytes in this process;

@@ -151,10 +151,6 @@ void writeItem(base::ProfileWriter& writer, ItemTable& table, std::int32_t slot,
 
 }  // namespace
 
-std::string ItemFileName(std::int32_t number) {
-    return numbered("data", number) + ".data";
-}
-
 StoreLoad::StoreLoad(Store& store, std::string dataFolder)
     : store_(store), dataFolder_(std::move(dataFolder)) {
     const std::string text = readDataFile(kCategoryFileName);
@@ -186,6 +182,13 @@ void StoreLoad::ReadCategory(std::int32_t n, const std::function<void()>& afterE
     }
     store_.Categories.ItemCounts[static_cast<std::size_t>(slot - 1)] =
         count > 0 ? static_cast<std::int32_t>(table.Rows.size()) : count;
+}
+
+std::string UnreadableFilesText(const std::vector<std::string>& paths) {
+    std::string text = "无法读取数据文件：\n";
+    for (const std::string& path : paths)
+        text += path + "\n";
+    return text + "本次运行不会保存分类和项目，这些文件保持原样。";
 }
 
 std::string CategoryFileBytes(const Store& store) {

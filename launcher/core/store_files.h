@@ -15,12 +15,6 @@
 #include <string>
 #include <vector>
 
-inline constexpr const char* kSettingsFileName = "set.data";
-inline constexpr const char* kCategoryFileName = "count.data";
-
-// "data" + number + ".data".
-std::string ItemFileName(std::int32_t number);
-
 // The load, in steps that the UI drives so that it can show progress and handle window
 // events in between:
 //   StoreLoad load(store, dataFolder);
@@ -59,6 +53,10 @@ private:
     std::int32_t count_ = 0;
     std::vector<std::string> unreadable_;
 };
+
+// The message shown when store files could not be read: their paths, and that this run
+// saves no category and no item.
+std::string UnreadableFilesText(const std::vector<std::string>& paths);
 
 // The bytes of the category file.
 std::string CategoryFileBytes(const Store& store);

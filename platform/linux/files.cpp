@@ -61,10 +61,6 @@ ssize_t readRetrying(int fd, char* buffer, std::size_t size) {
     }
 }
 
-FileRead failedRead(FileRead::Failure failure) {
-    return {std::string(), failure};
-}
-
 // The size of an open file, or 0 when it has none to go by.
 std::uint64_t sizeOf(int fd) {
     struct stat info {};
@@ -187,7 +183,9 @@ FileRead ReadWholeFile(const std::string& path, std::uint64_t maxBytes) {
         path, maxBytes,
         {[&](std::uint64_t size) { result.bytes.reserve(static_cast<std::size_t>(size)); },
          [&](std::string_view piece) { result.bytes.append(piece); }});
-    return result.ok() ? result : failedRead(result.failure);
+    if (!result.ok())
+        result.bytes.clear();  // no whole file
+    return result;
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {
@@ -227,7 +225,13 @@ bool RemoveEmptyFolder(const std::string& folder) {
 }
 
 bool SyncFolder(const std::string& folder) {
-    return SyncFile(folder);
+    const int fd = openRetrying(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Some file systems (shared and network folders) cannot flush a folder and say so with
+    // EINVAL or ENOTSUP: its names are then as durable as they can make them, which is done.
+    const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    return close(fd) == 0 && synced;
 }
 
 void SetWriteLimitForTesting(std::optional<std::uint64_t> bytes) {

@@ -26,6 +26,8 @@ const std::vector<DataFile> kNewSet = {{"set.data", "[data]\r\nAuthor=new\r\n"},
                                        {"count.data", "[data1]\r\ncount=1\r\n"},
                                        {"data1.data", std::string(70000, 'n')}};
 
+const char* const kCaseVariants[] = {"COUNT.DATA", "Data2.DATA", "Data1.data", "Set.data"};
+
 FileSet asFileSet(const std::vector<DataFile>& files) {
     FileSet set;
     for (const DataFile& file : files)
@@ -42,16 +44,18 @@ protected:
         for (const DataFile& file : kOldSet)
             ASSERT_TRUE(platform::WriteFile(folder_ + file.Name, file.Bytes));
         ASSERT_TRUE(platform::WriteFile(folder_ + "readme.txt", "kept"));
+        // Files whose names differ only in case from the store's are no part of it.
+        for (const char* name : kCaseVariants)
+            ASSERT_TRUE(platform::WriteFile(folder_ + name, name));
         ASSERT_TRUE(platform::MakeFolder(folder_ + "sub"));
         ASSERT_TRUE(platform::WriteFile(folder_ + "sub/keep.data", "kept"));
     }
 
-    // The "*.data" files of the data folder, by name.
+    // The "*.data" files of the data folder that a save replaces, by name.
     FileSet dataSet() const {
         FileSet set;
-        for (const std::string& path : FindFiles(folder_, "*.data"))
-            set[path.substr(folder_.size())] =
-                platform::ReadWholeFile(path, platform::kMaxDataFileBytes).bytes;
+        for (const std::string& name : ReplacedDataFiles(folder_))
+            set[name] = platform::ReadWholeFile(folder_ + name, platform::kMaxDataFileBytes).bytes;
         return set;
     }
 
@@ -60,6 +64,8 @@ protected:
         EXPECT_FALSE(platform::ListFolder(folder_ + ".store-save"));
         EXPECT_EQ(platform::ReadWholeFile(folder_ + "readme.txt", 100).bytes, "kept");
         EXPECT_EQ(platform::ReadWholeFile(folder_ + "sub/keep.data", 100).bytes, "kept");
+        for (const char* name : kCaseVariants)
+            EXPECT_EQ(platform::ReadWholeFile(folder_ + name, 100).bytes, name);
     }
 
     QTemporaryDir temp_;
