@@ -39,6 +39,11 @@ struct ProfileDocument::Index {
     profile::NameIndex keyIndex;      // key names (scope: section position + 1) to offsets
     // The values in the line-break form, decoded, by the offset of their key's name; few.
     std::vector<std::pair<std::uint32_t, std::string>> decodedValues;
+    // The offsets of the key lines that repeat a name of their section, in order; few.
+    std::vector<std::uint32_t> repeats;
+    // Where the line after the last key found starts: a hint, not a part of what the
+    // document holds, so lookups of a const document may move it.
+    mutable std::uint32_t nextLine = 0;
 
     std::uint32_t OffsetOf(std::string_view part) const {
         return static_cast<std::uint32_t>(part.data() - text.data());
@@ -46,19 +51,14 @@ struct ProfileDocument::Index {
     std::string_view SectionName(const Section& section) const {
         return {text.data() + section.nameOffset, section.nameLength};
     }
-    // The '=' of the key line whose name starts at offset: the name cannot hold one.
-    std::size_t EqualsAfter(std::uint32_t offset) const {
-        return words::FindEither(text, offset, '=', '=');
+    // The key line whose name starts at offset; gives where the next line starts.
+    std::size_t ReadKeyLine(std::size_t offset, profile::ParsedLine& line) const {
+        profile::LineReader reader(text, offset);
+        reader.Next(line);
+        return reader.Position();
     }
-    std::string_view KeyName(std::uint32_t offset) const {
-        return profile::TrimBlanks(
-            std::string_view(text).substr(offset, EqualsAfter(offset) - offset));
-    }
-    // The value text as it stands in the line, trimmed.
-    std::string_view StoredValue(std::uint32_t offset) const {
-        const std::size_t start = EqualsAfter(offset) + 1;
-        const std::size_t end = words::FindEither(text, start, '\r', '\n');
-        return profile::TrimBlanks(std::string_view(text).substr(start, end - start));
+    bool IsRepeat(std::uint32_t offset) const {
+        return std::binary_search(repeats.begin(), repeats.end(), offset);
     }
 
     std::uint32_t FindSection(std::string_view name) const {
@@ -86,8 +86,30 @@ struct ProfileDocument::Index {
     // this name.
     bool IsKey(std::uint32_t offset, std::uint32_t position, std::string_view name) const {
         const Section& section = sections[position];
-        return offset > section.nameOffset && offset < section.end &&
-               profile::NamesEqual(KeyName(offset), name);
+        if (offset <= section.nameOffset || offset >= section.end) {
+            return false;
+        }
+        profile::ParsedLine line;
+        ReadKeyLine(offset, line);
+        return profile::NamesEqual(line.name, name);
+    }
+
+    // Lookups in the order of the file find their key on the line after the last one found
+    // (nextLine): that line answers, with no probe of the index, when it is a key of the
+    // section with the name and no repeat of an earlier one.
+    bool FollowsLastFound(std::uint32_t position, std::string_view name,
+                          profile::ParsedLine& line) const {
+        const Section& section = sections[position];
+        if (nextLine <= section.nameOffset || nextLine >= section.end) {
+            return false;
+        }
+        const std::size_t after = ReadKeyLine(nextLine, line);
+        if (line.kind != profile::ParsedLine::Kind::Key || !profile::NamesEqual(line.name, name) ||
+            IsRepeat(OffsetOf(line.name))) {
+            return false;
+        }
+        nextLine = static_cast<std::uint32_t>(after);
+        return true;
     }
 
     void AddKey(std::uint32_t position, const profile::ParsedLine& line) {
@@ -96,7 +118,8 @@ struct ProfileDocument::Index {
             keyIndex.Add(profile::HashName(position + 1, line.name), offset,
                          [&](std::uint32_t at) { return IsKey(at, position, line.name); });
         if (held != offset) {
-            return;  // a repeat: the first counts
+            repeats.push_back(offset);  // the first counts
+            return;
         }
         if (auto decoded = profile::DecodeLineBreakForm(line.value)) {
             decodedValues.emplace_back(offset, std::move(*decoded));
@@ -126,14 +149,18 @@ struct ProfileDocument::Index {
         if (position == profile::NameIndex::kMissing) {
             return std::nullopt;
         }
-        const std::uint32_t offset =
-            keyIndex.Find(profile::HashName(position + 1, key),
-                          [&](std::uint32_t at) { return IsKey(at, position, key); });
-        if (offset == profile::NameIndex::kMissing) {
-            return std::nullopt;
+        profile::ParsedLine line;
+        if (!FollowsLastFound(position, key, line)) {
+            const std::uint32_t offset =
+                keyIndex.Find(profile::HashName(position + 1, key),
+                              [&](std::uint32_t at) { return IsKey(at, position, key); });
+            if (offset == profile::NameIndex::kMissing) {
+                return std::nullopt;
+            }
+            nextLine = static_cast<std::uint32_t>(ReadKeyLine(offset, line));
         }
-        const std::string_view stored = StoredValue(offset);
-        if (!decodedValues.empty() && stored.starts_with('\'')) {
+        if (!decodedValues.empty() && line.value.starts_with('\'')) {
+            const std::uint32_t offset = OffsetOf(line.name);
             const auto decoded = std::lower_bound(
                 decodedValues.begin(), decodedValues.end(), offset,
                 [](const auto& value, std::uint32_t at) { return value.first < at; });
@@ -141,7 +168,7 @@ struct ProfileDocument::Index {
                 return decoded->second;
             }
         }
-        return profile::UnquotedValue(stored);
+        return profile::UnquotedValue(line.value);
     }
 };
 
@@ -179,9 +206,8 @@ std::string ProfileDocument::Read(std::string_view section, std::string_view key
     return std::string(Find(section, key).value_or(TrimTrailingSpaces(dflt)));
 }
 
-void ForEachProfileKey(
-    std::string_view text, std::string_view section,
-    const std::function<void(std::string_view name, std::string_view value)>& visit) {
+void ForEachProfileKey(std::string_view text, std::string_view section, ProfileKeyVisit visit,
+                       void* visitor) {
     section = profile::TrimSpaces(section);
     bool inSection = false;
     profile::LineReader lines(text);
@@ -192,11 +218,12 @@ void ForEachProfileKey(
             }
             inSection = profile::NamesEqual(line.name, section);
         } else if (line.kind == profile::ParsedLine::Kind::Key && inSection) {
-            if (const auto decoded = profile::DecodeLineBreakForm(line.value)) {
-                visit(line.name, *decoded);
-            } else {
-                visit(line.name, profile::UnquotedValue(line.value));
-            }
+            // Most values are not quoted at all: no line-break form to look for.
+            const auto decoded = line.value.starts_with('\'')
+                                     ? profile::DecodeLineBreakForm(line.value)
+                                     : std::nullopt;
+            visit(visitor, line.name,
+                  decoded ? std::string_view(*decoded) : profile::UnquotedValue(line.value));
         }
     }
 }

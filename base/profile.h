@@ -5,11 +5,11 @@
 // of the original platform's value buffer belongs to its readers, not to the files.
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace base {
 
@@ -17,6 +17,9 @@ namespace base {
 // large file is never held both as it was read and as its text.
 class ProfileTextDecoder {
 public:
+    // room: a string whose room the text may take (what it holds is dropped), so that a
+    // reader of many files allocates once.
+    explicit ProfileTextDecoder(std::string room = {});
     // The size of the whole file, when known: its text gets its room at once.
     void Expect(std::size_t fileBytes);
     void Append(std::string_view piece);
@@ -72,9 +75,18 @@ private:
 // names and values after the reading rules. A name that stands twice is visited twice; by
 // the reading rules the first counts. The views last for the call only. The one pass for a
 // reader that takes the keys in their order, with no index.
-void ForEachProfileKey(
-    std::string_view text, std::string_view section,
-    const std::function<void(std::string_view name, std::string_view value)>& visit);
+using ProfileKeyVisit = void (*)(void* visitor, std::string_view name, std::string_view value);
+void ForEachProfileKey(std::string_view text, std::string_view section, ProfileKeyVisit visit,
+                       void* visitor);
+template <typename Visitor>
+void ForEachProfileKey(std::string_view text, std::string_view section, Visitor&& visitor) {
+    ForEachProfileKey(
+        text, section,
+        [](void* held, std::string_view name, std::string_view value) {
+            (*static_cast<std::remove_reference_t<Visitor>*>(held))(name, value);
+        },
+        &visitor);
+}
 
 // Builds a whole file in memory: the same bytes as key-by-key writes into an empty file.
 class ProfileWriter {

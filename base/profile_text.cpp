@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "base/profile.h"
 #include "base/profile_syntax.h"
@@ -11,6 +12,10 @@ namespace {
 constexpr std::size_t kCharBytes = 4;
 
 }  // namespace
+
+ProfileTextDecoder::ProfileTextDecoder(std::string room) : text_(std::move(room)) {
+    text_.clear();
+}
 
 void ProfileTextDecoder::Expect(std::size_t fileBytes) {
     // Two bytes of code page 936 or of UTF-16 are at most three of UTF-8.

@@ -1,9 +1,11 @@
 #include "platform/profile_file.h"
 
+#include <utility>
+
 namespace platform {
 
-ProfileText ReadProfileText(const std::string& path) {
-    base::ProfileTextDecoder decoder;
+ProfileText ReadProfileText(const std::string& path, std::string room) {
+    base::ProfileTextDecoder decoder(std::move(room));
     const FileRead::Failure failure = ReadFileInPieces(
         path, kMaxDataFileBytes,
         {[&](std::uint64_t size) { decoder.Expect(static_cast<std::size_t>(size)); },

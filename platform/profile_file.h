@@ -16,7 +16,8 @@ struct ProfileText {
 
     bool ok() const { return failure == FileRead::Failure::None; }
 };
-ProfileText ReadProfileText(const std::string& path);
+// room: a string whose room the text may take (see base::ProfileTextDecoder).
+ProfileText ReadProfileText(const std::string& path, std::string room = {});
 
 // Reads and parses a profile file. A missing or unreadable file, or one larger than
 // kMaxDataFileBytes, reads as an empty document.

@@ -47,7 +47,9 @@ struct NumberedKey {
 };
 std::optional<NumberedKey> parseNumberedKey(std::string_view name,
                                             std::span<const std::string_view> fields) {
-    const std::size_t digits = name.find_last_not_of("0123456789") + 1;
+    std::size_t digits = name.size();
+    while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9')
+        --digits;
     const std::string_view number = name.substr(digits);
     constexpr std::size_t kMaxDigits = 10;
     if (number.empty() || number.front() == '0' || number.size() > kMaxDigits)
@@ -63,78 +65,82 @@ std::optional<NumberedKey> parseNumberedKey(std::string_view name,
     return std::nullopt;
 }
 
-// The entries of a data file: for each number from 1 to the believed count, the first value
-// of each field in section "data2" ("" when missing), with a mark of the fields found.
-template <typename Entry>
-struct NumberedEntries {
-    std::vector<Entry> entries;
-    std::vector<std::uint8_t> found;  // bit f: field f was read
-};
-
-// Reads the numbered keys of a text for count entries; set(entry, field, value) takes each
-// first value.
-template <typename Entry, typename Set>
-NumberedEntries<Entry> readNumberedEntries(std::string_view text, std::int32_t count,
-                                           std::span<const std::string_view> fields, Set set) {
-    const std::int64_t bound =
-        static_cast<std::int64_t>(base::CountProfileLines(text)) + kCountSlack;
-    const bool believed = count <= bound;
-    NumberedEntries<Entry> read;
+// Reads the entries of a data file's text: for each number from 1 to the believed count,
+// the first value of each field in section "data2". resize(n) makes room for entries 1 to n
+// (the count, or as far as keys go when the count is damaged); set(at, field, value) takes
+// each first value of entry at (from 0). Gives the number of entries and, for each, a mark
+// of the fields found (bit f for field f).
+template <typename Resize, typename Set>
+std::vector<std::uint8_t> readNumberedEntries(std::string_view text, std::int32_t count,
+                                              std::span<const std::string_view> fields,
+                                              Resize resize, Set set) {
+    // Every file has a line: a count up to the slack needs no counting.
+    const bool believed =
+        count <= kCountSlack ||
+        count <= static_cast<std::int64_t>(base::CountProfileLines(text)) + kCountSlack;
+    const std::int64_t last =
+        believed ? count : static_cast<std::int64_t>(base::CountProfileLines(text)) + kCountSlack;
+    std::vector<std::uint8_t> found;
     if (believed && count > 0) {
-        read.entries.resize(static_cast<std::size_t>(count));
-        read.found.resize(static_cast<std::size_t>(count));
+        found.resize(static_cast<std::size_t>(count));
+        resize(found.size());
     }
-    const std::int64_t last = believed ? count : bound;
     base::ForEachProfileKey(
         text, kValueSection, [&](std::string_view name, std::string_view value) {
             const auto key = parseNumberedKey(name, fields);
             if (!key || key->number > last)
                 return;
             const auto at = static_cast<std::size_t>(key->number - 1);
-            if (at >= read.entries.size()) {  // a damaged count: entries as far as keys go
-                read.entries.resize(at + 1);
-                read.found.resize(at + 1);
+            if (at >= found.size()) {  // a damaged count: entries as far as keys go
+                found.resize(at + 1);
+                resize(found.size());
             }
             const auto bit = static_cast<std::uint8_t>(1u << key->field);
-            if (read.found[at] & bit)
+            if (found[at] & bit)
                 return;  // the first of two equal keys counts
-            read.found[at] |= bit;
-            set(read.entries[at], key->field, value);
+            found[at] |= bit;
+            set(at, key->field, value);
         });
-    return read;
+    return found;
 }
 
 constexpr std::string_view kItemFields[] = {"name", "path", "cmd", "script", "ico", "index"};
 enum ItemField : std::size_t { kName, kPath, kCmd, kScript, kIco, kIndex };
 
-// The items of an item file's text: "-1" for a missing index, the path for an empty icon file.
-std::vector<LaunchItem> readItems(std::string_view text, std::int32_t count) {
-    NumberedEntries<LaunchItem> read = readNumberedEntries<LaunchItem>(
-        text, count, kItemFields, [](LaunchItem& item, std::size_t field, std::string_view value) {
-            std::string* const texts[] = {&item.Name, &item.Path, &item.Cmd, &item.Script,
-                                          &item.Ico};
+// Reads the items of an item file's text into an empty table, in slots 1 to the number
+// read: "-1" for a missing index, the path for an empty icon file. Gives that number.
+std::int32_t readItems(std::string_view text, std::int32_t count, ItemTable& table) {
+    std::vector<std::string>* const texts[] = {&table.Names, &table.Paths, &table.Cmds,
+                                               &table.Scripts, &table.Icos};
+    readNumberedEntries(
+        text, count, kItemFields,
+        [&](std::size_t size) {
+            for (std::vector<std::string>* field : texts)
+                field->resize(size);
+            table.Indexes.resize(size, -1);
+            table.InUse.resize(size, 1);
+        },
+        [&](std::size_t at, std::size_t field, std::string_view value) {
             if (field == kIndex)
-                item.Index = base::ReadNumber(value);
+                table.Indexes[at] = base::ReadNumber(value);
             else
-                texts[field]->assign(value);
+                (*texts[field])[at].assign(value);
         });
-    for (std::size_t at = 0; at < read.entries.size(); ++at) {
-        LaunchItem& item = read.entries[at];
-        if (!(read.found[at] & (1u << kIndex)))
-            item.Index = -1;
-        if (item.Ico.empty())
-            item.Ico = item.Path;
+    for (std::size_t at = 0; at < table.Icos.size(); ++at) {
+        if (table.Icos[at].empty())
+            table.Icos[at] = table.Paths[at];
     }
-    return std::move(read.entries);
+    return table.SlotCount();
 }
 
 // The category names of the category file's text.
 std::vector<std::string> readCategoryNames(std::string_view text, std::int32_t count) {
     constexpr std::string_view kNameField[] = {"name"};
-    return readNumberedEntries<std::string>(
-               text, count, kNameField,
-               [](std::string& name, std::size_t, std::string_view value) { name.assign(value); })
-        .entries;
+    std::vector<std::string> names;
+    readNumberedEntries(
+        text, count, kNameField, [&](std::size_t size) { names.resize(size); },
+        [&](std::size_t at, std::size_t, std::string_view value) { names[at].assign(value); });
+    return names;
 }
 
 void writeItem(base::ProfileWriter& writer, ItemTable& table, std::int32_t slot, std::int32_t j) {
@@ -162,7 +168,7 @@ StoreLoad::StoreLoad(Store& store, std::string dataFolder)
 
 std::string StoreLoad::readDataFile(const std::string& name) {
     const std::string path = InFolder(dataFolder_, name);
-    platform::ProfileText read = platform::ReadProfileText(path);
+    platform::ProfileText read = platform::ReadProfileText(path, std::move(textRoom_));
     if (read.failure != platform::FileRead::Failure::None &&
         read.failure != platform::FileRead::Failure::Missing)
         unreadable_.push_back(path);
@@ -172,16 +178,18 @@ std::string StoreLoad::readDataFile(const std::string& name) {
 void StoreLoad::ReadCategory(std::int32_t n, const std::function<void()>& afterEachItem) {
     const std::int32_t slot =
         store_.AddCategory(std::move(categoryNames_[static_cast<std::size_t>(n - 1)]));
-    const std::string text = readDataFile(ItemFileName(n));
+    std::string text = readDataFile(ItemFileName(n));
     const std::int32_t count = readCount(text);
     ItemTable& table = store_.ItemsOf(slot);
-    for (LaunchItem& item : readItems(text, count)) {
-        table.Rows.push_back(table.AppendSlot(std::move(item)));
+    const std::int32_t read = readItems(text, count, table);
+    table.Rows.reserve(static_cast<std::size_t>(read));
+    for (std::int32_t itemSlot = 1; itemSlot <= read; ++itemSlot) {
+        table.Rows.push_back(itemSlot);
         if (afterEachItem)
             afterEachItem();
     }
-    store_.Categories.ItemCounts[static_cast<std::size_t>(slot - 1)] =
-        count > 0 ? static_cast<std::int32_t>(table.Rows.size()) : count;
+    store_.Categories.ItemCounts[static_cast<std::size_t>(slot - 1)] = count > 0 ? read : count;
+    textRoom_ = std::move(text);
 }
 
 std::string UnreadableFilesText(const std::vector<std::string>& paths) {

@@ -52,6 +52,7 @@ private:
     std::vector<std::string> categoryNames_;
     std::int32_t count_ = 0;
     std::vector<std::string> unreadable_;
+    std::string textRoom_;  // the room of the last file's text, for the next one
 };
 
 // The message shown when store files could not be read: their paths, and that this run

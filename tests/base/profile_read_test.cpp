@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -175,6 +176,41 @@ TEST(ProfileRead, OnePassVisitsTheKeysOfTheFirstSectionInOrder) {
         visited.push_back(std::string(name) + "=" + std::string(value));
     });
     EXPECT_EQ(visited, (std::vector<std::string>{"k=1", "K=2", "q=x", "b=a\nb"}));
+}
+
+// Lookups in the file's order take a shortcut to the next line; in any order, each finds
+// the first key of its name in the first section of its name, as the one pass does.
+TEST(ProfileRead, LookupsInAnyOrderFindTheFirstKey) {
+    const std::string text =
+        "[s]\nk=1\nj=2\nK=3\n\nj=4\nm=5\n[t]\nk=6\nm=7\n[S]\nk=8\nx=9\n[t ]\ny=10\n"
+        "[u]\nk=11\nk=12\n";
+    const ProfileDocument document = ProfileDocument::FromText(text);
+    std::vector<std::pair<std::string, std::string>> lookups;
+    for (const char* section : {"s", "t", "u", "S", "v"})
+        for (const char* key : {"k", "j", "m", "x", "y", "K", "z"})
+            lookups.emplace_back(section, key);
+    const auto expected = [&](const std::pair<std::string, std::string>& lookup) {
+        std::optional<std::string> first;
+        ForEachProfileKey(text, lookup.first, [&](std::string_view name, std::string_view value) {
+            if (!first && profile::NamesEqual(name, lookup.second))
+                first = std::string(value);
+        });
+        return first;
+    };
+    std::mt19937 random(3);
+    for (int order = 0; order < 20; ++order) {
+        for (const auto& lookup : lookups) {
+            const auto found = document.Find(lookup.first, lookup.second);
+            EXPECT_EQ(found ? std::optional<std::string>(*found) : std::nullopt, expected(lookup))
+                << lookup.first << "/" << lookup.second << " in order " << order;
+        }
+        std::shuffle(lookups.begin(), lookups.end(), random);
+    }
+    // In the file's order: the line after a found key is a repeat of an earlier one.
+    EXPECT_EQ(document.Find("s", "j"), "2");
+    EXPECT_EQ(document.Find("s", "K"), "1");
+    EXPECT_EQ(document.Find("u", "k"), "11");
+    EXPECT_EQ(document.Find("u", "k"), "11");
 }
 
 TEST(ProfileRead, MovedDocumentKeepsItsValues) {
