@@ -112,34 +112,62 @@ struct ProfileDocument::Index {
         return true;
     }
 
-    void AddKey(std::uint32_t position, const profile::ParsedLine& line) {
-        const std::uint32_t offset = OffsetOf(line.name);
-        const std::uint32_t held =
-            keyIndex.Add(profile::HashName(position + 1, line.name), offset,
-                         [&](std::uint32_t at) { return IsKey(at, position, line.name); });
+    // A key line on its way into the index.
+    struct KeyLine {
+        std::uint32_t position;  // of its section
+        std::uint32_t hash;
+        profile::ParsedLine line;
+    };
+
+    void AddKey(const KeyLine& key) {
+        const std::uint32_t offset = OffsetOf(key.line.name);
+        const std::uint32_t held = keyIndex.Add(key.hash, offset, [&](std::uint32_t at) {
+            return IsKey(at, key.position, key.line.name);
+        });
         if (held != offset) {
             repeats.push_back(offset);  // the first counts
             return;
         }
-        if (auto decoded = profile::DecodeLineBreakForm(line.value)) {
+        if (!key.line.value.starts_with('\'')) {
+            return;  // most values: not in the line-break form
+        }
+        if (auto decoded = profile::DecodeLineBreakForm(key.line.value)) {
             decodedValues.emplace_back(offset, std::move(*decoded));
         }
     }
 
+    // Key lines go into the index a few lines after their slot was asked for, so that the
+    // memory of a large index is fetched while the lines in between are parsed.
     void Build() {
         keyIndex.Reserve(CountProfileLines(text));
+        constexpr std::size_t kAhead = 16;
+        KeyLine waiting[kAhead];
+        std::size_t waitingCount = 0;
+        const auto addWaiting = [&] {
+            for (std::size_t k = 0; k < waitingCount; ++k) {
+                AddKey(waiting[k]);
+            }
+            waitingCount = 0;
+        };
         std::uint32_t current = kIgnored;
         profile::LineReader lines(text);
         for (profile::ParsedLine line; lines.Next(line);) {
             if (line.kind == profile::ParsedLine::Kind::Section) {
+                addWaiting();
                 if (current != kIgnored) {
                     sections[current].end = OffsetOf(line.name);
                 }
                 current = AddSection(line.name);
             } else if (line.kind == profile::ParsedLine::Kind::Key && current != kIgnored) {
-                AddKey(current, line);
+                KeyLine& key = waiting[waitingCount++];
+                key = {current, profile::HashName(current + 1, line.name), line};
+                keyIndex.Prefetch(key.hash);
+                if (waitingCount == kAhead) {
+                    addWaiting();
+                }
             }
         }
+        addWaiting();
     }
 
     std::optional<std::string_view> Value(std::string_view section, std::string_view key) const {

@@ -35,6 +35,13 @@ public:
         }
     }
 
+    // Asks for the memory where a name with this hash goes, ahead of its Add or Find.
+    void Prefetch(std::uint32_t hash) const {
+        if (!slots_.empty()) {
+            __builtin_prefetch(&slots_[hash >> shift_]);
+        }
+    }
+
     // The number of a name with this hash for which names(number) holds, or kMissing.
     template <typename Names>
     std::uint32_t Find(std::uint32_t hash, Names names) const {
