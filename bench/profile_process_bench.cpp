@@ -19,12 +19,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "base/numbers.h"
 #include "bench/item_file.h"
+#include "bench/peak_memory.h"
 #include "platform/files.h"
 #include "platform/profile_file.h"
 #include "tests/support/whole_store_load.h"
@@ -140,20 +140,10 @@ int runJob(int argc, char** argv) {
     return 2;
 }
 
-// The peak resident size of this process in KiB.
-long peakResidentKib() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const int result = runJob(argc, argv);
-    std::printf("peak_kib=%ld\n", peakResidentKib());
+    std::printf("peak_kib=%ld\n", bench::PeakResidentKib());
     return result;
 }
