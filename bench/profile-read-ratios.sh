@@ -73,17 +73,15 @@ print(f"  ours / inih's bare parse: {ours / inih:.2f} (start-up aside "
       f"{(ours - empty[0]) / (inih - empty[0]):.2f}); ours / read and split: {ours / floor:.2f}")
 
 print("Whole processes, the store's load (categories of 100 items) / read and split the same "
-      f"files (floor); median of {rounds}, CPU time")
-per_item = {}
+      f"files (floor); median of {rounds}, CPU time, start-up included (the in-process figures "
+      "of bench/store-ratios.sh are the store's own)")
 for categories in (10, 100, 1000):
     folder = os.path.join(work, f"store{categories}")
     m = measure({"store": ("store", folder), "floor": ("floor-store", folder)})
-    store, floor = m["store"][0] - empty[0], m["floor"][0] - empty[0]
+    store, floor = m["store"], m["floor"]
     items = categories * 100
-    per_item[items] = store / items
-    print(f"  {items:>6} items: load {store * 1e3:7.1f} ms, floor {floor * 1e3:7.1f} ms "
-          f"(start-up aside); ratio {store / floor:.2f}; {store * 1e9 / items:5.0f} ns/item")
-print(f"  cost per item, 100k / 1k: {per_item[100000] / per_item[1000]:.2f}")
+    print(f"  {items:>6} items: load {store[0] * 1e3:7.1f} ms, peak {store[1] / 1024:6.1f} MiB; "
+          f"floor {floor[0] * 1e3:7.1f} ms; ratio {store[0] / floor[0]:.2f}")
 PY
 
 json=$(mktemp)
