@@ -138,7 +138,8 @@ TEST(LauncherProcess, AFileWithoutPermissionIsReportedAndTheStoreFilesAreKept) {
     QFile::setPermissions(unreadable, {});
     const QStringList before = launcher.dataSnapshot();
 
-    auto process = launcher.start({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    auto process =
+        launcher.start({}, {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
     ASSERT_TRUE(waitUntilRunning(*process)) << process->readAllStandardError().toStdString();
     ::kill(static_cast<pid_t>(process->processId()), SIGTERM);
     ASSERT_TRUE(process->waitForFinished(15000));

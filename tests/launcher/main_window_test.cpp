@@ -95,10 +95,10 @@ TEST(MainWindow, StartupLayoutFollowsTheSavedSize) {
 }
 
 // A saved size beyond any screen (edited by hand; 1e10 reads as the lowest 32-bit number)
-// starts the window held to the desktop, or at the minimum for a negative one, with no
+// starts the window held to the screen, or at the minimum for a negative one, with no
 // overflow on the way (the sanitizer build would stop at one).
-TEST(MainWindow, ASavedSizeBeyondAnyScreenIsHeldToTheDesktop) {
-    const QSize desktop = QGuiApplication::primaryScreen()->availableVirtualSize();
+TEST(MainWindow, ASavedSizeBeyondAnyScreenIsHeldToTheScreen) {
+    const QSize desktop = QGuiApplication::primaryScreen()->availableGeometry().size();
     const struct {
         const char* width;
         const char* height;
