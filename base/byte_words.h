@@ -78,6 +78,24 @@ inline std::size_t FindEither(std::string_view text, std::size_t pos, char a, ch
     return pos;
 }
 
+// How many bytes of text equal c.
+inline std::size_t Count(std::string_view text, char c) {
+    constexpr std::uint64_t kLow7 = ~kHighBits;
+    std::size_t count = 0;
+    std::size_t pos = 0;
+    for (; pos + kWordBytes <= text.size(); pos += kWordBytes) {
+        const std::uint64_t x = Load(text.data() + pos) ^ (kOnes * static_cast<unsigned char>(c));
+        // The high bit of every byte of x that is zero, exactly.
+        const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x) & kHighBits;
+        // One per marked byte, summed into the top byte by the multiplication.
+        count += static_cast<std::size_t>(((zeros >> 7) * kOnes) >> 56);
+    }
+    for (; pos < text.size(); ++pos) {
+        count += text[pos] == c;
+    }
+    return count;
+}
+
 // ASCII capitals of all eight bytes turned to small letters; other bytes kept.
 inline std::uint64_t FoldAsciiCase(std::uint64_t word) {
     const std::uint64_t low7 = word & ~kHighBits;

@@ -34,14 +34,18 @@ struct ParsedLine {
 // pass over a file, at one call per line. A line ends at CR LF, a lone LF or a lone CR.
 class LineReader {
 public:
-    explicit LineReader(std::string_view text) : text_(text) {}
+    // Reads from pos, which must be where a line starts, or where a key's name starts (a
+    // key line then reads the same: no key name begins with '[' or ';').
+    explicit LineReader(std::string_view text, std::size_t pos = 0) : text_(text), pos_(pos) {}
     // Parses the next line into line (its name and value only where its kind has them);
     // false at the end of the text.
     bool Next(ParsedLine& line);
+    // Where the next line starts.
+    std::size_t Position() const { return pos_; }
 
 private:
     std::string_view text_;
-    std::size_t pos_ = 0;
+    std::size_t pos_;
 };
 
 // Append a line as the writers write it, without its CR LF; a value goes in the form that

@@ -64,9 +64,11 @@ void AppendBreaksForm(std::string& out, std::string_view value) {
     out.push_back('\'');
 }
 
-// The value behind a stored text in the line-break form, or nothing when the text is not
-// exactly in that form.
-std::optional<std::string> DecodeBreaks(std::string_view stored) {
+}  // namespace
+
+namespace profile {
+
+std::optional<std::string> DecodeLineBreakForm(std::string_view stored) {
     if (stored.size() < kBreakTag.size() + 2 || stored.front() != '\'' || stored.back() != '\'' ||
         !stored.substr(1).starts_with(kBreakTag)) {
         return std::nullopt;
@@ -94,10 +96,6 @@ std::optional<std::string> DecodeBreaks(std::string_view stored) {
     return sawBreak ? std::optional<std::string>(std::move(value)) : std::nullopt;
 }
 
-}  // namespace
-
-namespace profile {
-
 void AppendStoredValue(std::string& out, std::string_view value) {
     if (words::FindEither(value, 0, '\r', '\n') != value.size()) {
         AppendBreaksForm(out, value);
@@ -115,14 +113,8 @@ void AppendStoredValue(std::string& out, std::string_view value) {
     }
 }
 
-std::string ReadBackValue(std::string_view stored) {
-    if (!HasMatchingQuotes(stored)) {
-        return std::string(stored);  // most values: neither quoted nor in the line-break form
-    }
-    if (auto decoded = DecodeBreaks(stored)) {
-        return std::move(*decoded);
-    }
-    return std::string(stored.substr(1, stored.size() - 2));
+std::string_view UnquotedValue(std::string_view stored) {
+    return HasMatchingQuotes(stored) ? stored.substr(1, stored.size() - 2) : stored;
 }
 
 }  // namespace profile

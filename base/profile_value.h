@@ -1,6 +1,7 @@
 #pragma once
 // The value forms that make every written value read back as itself.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,9 @@ namespace base::profile {
 // escape form for line breaks.
 void AppendStoredValue(std::string& out, std::string_view value);
 
-// The value that a stored (trimmed) value text reads as: one pair of matching quotes
-// removed, and a value written in the line-break form decoded.
-std::string ReadBackValue(std::string_view stored);
+// What a stored (trimmed) value text reads as is its value in the line-break form, when it
+// is exactly in that form, and otherwise the text with one pair of matching quotes removed.
+std::optional<std::string> DecodeLineBreakForm(std::string_view stored);
+std::string_view UnquotedValue(std::string_view stored);
 
 }  // namespace base::profile

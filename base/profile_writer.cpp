@@ -21,19 +21,21 @@ struct ProfileWriter::Sections {
     struct Key {
         Span name;
         Span value;
+        std::uint32_t section;  // its position in list
     };
     struct Section {
         Span name;
-        std::vector<Key> keys;
+        std::vector<std::uint32_t> keys;  // positions in keys, in the order of their first Set
     };
 
     std::string names;
     std::string values;  // a replaced value stays, unused
     // Section names (in scope 0) to positions in list, and key names (in the scope of
-    // their section's position) to positions in its keys.
-    profile::NameIndex sectionIndex{names};
-    profile::NameIndex keyIndex{names};
+    // their section's position) to positions in keys.
+    profile::NameIndex sectionIndex;
+    profile::NameIndex keyIndex;
     std::vector<Section> list;
+    std::vector<Key> keys;
 
     static Span Keep(std::string& into, std::string_view text) {
         into.append(text);
@@ -43,42 +45,32 @@ struct ProfileWriter::Sections {
         return {from.data() + span.offset, span.length};
     }
 
-    struct Placed {
-        std::uint32_t position;
-        Span name;  // where the name is kept, when it is new
-    };
-    // Places a name in scope of index at position next unless an equal name holds a
-    // position. The name goes into names first (an index holds only names from there) and
-    // comes out again when an equal one was there: most names of a save are new, so each
-    // costs one lookup.
-    Placed Place(profile::NameIndex& index, std::uint32_t scope, std::string_view name,
-                 std::size_t next) {
-        const Span kept = Keep(names, name);
-        const std::uint32_t position =
-            index.Add(scope, View(names, kept), static_cast<std::uint32_t>(next));
-        if (position != next) {
-            names.resize(kept.offset);
-        }
-        return {position, kept};
-    }
-
     // The position in list of the section, added when it is new.
     std::uint32_t SectionFor(std::string_view name) {
-        const Placed placed = Place(sectionIndex, 0, name, list.size());
-        if (placed.position == list.size()) {
-            list.push_back({placed.name, {}});
+        const auto next = static_cast<std::uint32_t>(list.size());
+        const std::uint32_t position =
+            sectionIndex.Add(profile::HashName(0, name), next, [&](std::uint32_t at) {
+                return profile::NamesEqual(View(names, list[at].name), name);
+            });
+        if (position == next) {
+            list.push_back({Keep(names, name), {}});
         }
-        return placed.position;
+        return position;
     }
 
     // The key of the section at sectionPosition, added with an empty value when it is new.
     Key& KeyFor(std::uint32_t sectionPosition, std::string_view name) {
-        std::vector<Key>& keys = list[sectionPosition].keys;
-        const Placed placed = Place(keyIndex, sectionPosition, name, keys.size());
-        if (placed.position == keys.size()) {
-            keys.push_back({placed.name, {}});
+        const auto next = static_cast<std::uint32_t>(keys.size());
+        const std::uint32_t position =
+            keyIndex.Add(profile::HashName(sectionPosition + 1, name), next, [&](std::uint32_t at) {
+                return keys[at].section == sectionPosition &&
+                       profile::NamesEqual(View(names, keys[at].name), name);
+            });
+        if (position == next) {
+            keys.push_back({Keep(names, name), {}, sectionPosition});
+            list[sectionPosition].keys.push_back(position);
         }
-        return keys[placed.position];
+        return keys[position];
     }
 };
 
@@ -95,11 +87,12 @@ std::string ProfileWriter::Bytes() const {
     const Sections& all = *sections_;
     std::string text;
     // Names and values with '=' and CR LF per key: the text mostly fits at once.
-    text.reserve(all.names.size() + all.values.size() + all.keyIndex.Size() * 3);
+    text.reserve(all.names.size() + all.values.size() + all.keys.size() * 3);
     for (const Sections::Section& section : all.list) {
         profile::AppendSectionLine(text, Sections::View(all.names, section.name));
         text.append(profile::kLineEnd);
-        for (const Sections::Key& key : section.keys) {
+        for (const std::uint32_t position : section.keys) {
+            const Sections::Key& key = all.keys[position];
             profile::AppendKeyLine(text, Sections::View(all.names, key.name),
                                    Sections::View(all.values, key.value));
             text.append(profile::kLineEnd);

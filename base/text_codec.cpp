@@ -232,29 +232,36 @@ std::size_t Cp936CharLength(char32_t cp) {
     return cp < 0x10000 && TwoByteCodes()[cp] != 0 ? 2 : 4;
 }
 
-// Converts text character by character between UTF-8 and code page 936; runs of ASCII,
-// the same in both, are copied whole. The characters of a run of others are put through
-// a pointer into a small buffer and appended together: an append per character costs
-// more than the conversion itself, and room made ahead in the string would be filled
-// with zeros first.
+// Converts text character by character between UTF-8 and code page 936, appending to out;
+// runs of ASCII, the same in both, are copied whole. The characters of a run of others are
+// put through a pointer into a small buffer and appended together: an append per character
+// costs more than the conversion itself, and room made ahead in the string would be filled
+// with zeros first. Unless atEnd, it stops before a character that may go on past the end
+// of in; gives where it stopped.
 template <typename ReadNext, typename Put>
-std::string Transcode(std::string_view in, std::size_t expectedSize, ReadNext readNext, Put put) {
-    std::string out;
-    out.reserve(expectedSize);
-    for (std::size_t pos = 0; pos < in.size();) {
+std::size_t TranscodeInto(std::string& out, std::string_view in, bool atEnd, ReadNext readNext,
+                          Put put) {
+    // A character whose first byte lies before this has all its bytes in view.
+    const std::size_t wholeEnd =
+        atEnd ? in.size() : in.size() - std::min(in.size(), kMaxCharBytes - 1);
+    std::size_t pos = 0;
+    while (pos < in.size()) {
         const std::size_t asciiEnd = SkipAscii(in, pos);
         out.append(in.substr(pos, asciiEnd - pos));
         char run[64];
         std::size_t used = 0;
         for (pos = asciiEnd;
-             pos < in.size() && ByteAt(in, pos) >= 0x80 && used + kMaxCharBytes <= sizeof run;) {
+             pos < wholeEnd && ByteAt(in, pos) >= 0x80 && used + kMaxCharBytes <= sizeof run;) {
             const Decoded next = readNext(in, pos);
             used += put(run + used, next.codePoint);
             pos += next.length;
         }
         out.append(run, used);
+        if (pos < in.size() && pos >= wholeEnd && ByteAt(in, pos) >= 0x80) {
+            break;  // the rest of this character is still to come
+        }
     }
-    return out;
+    return pos;
 }
 
 // ---- UTF-16LE ----
@@ -266,17 +273,26 @@ char16_t UnitAt(std::string_view bytes, std::size_t pos) {
 }  // namespace
 
 // The steps are passed as lambdas, not function pointers, so that they are inlined.
-std::string DecodeCp936(std::string_view bytes) {
-    return Transcode(
-        bytes, bytes.size() + bytes.size() / 2,
-        [](std::string_view in, std::size_t pos) { return NextCp936(in, pos); },
+std::size_t AppendDecodedCp936(std::string& out, std::string_view bytes, bool atEnd) {
+    return TranscodeInto(
+        out, bytes, atEnd, [](std::string_view in, std::size_t pos) { return NextCp936(in, pos); },
         [](char* out, char32_t cp) { return PutUtf8(out, cp); });
 }
 
+std::string DecodeCp936(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    AppendDecodedCp936(out, bytes, true);
+    return out;
+}
+
 std::string EncodeCp936(std::string_view utf8) {
-    return Transcode(
-        utf8, utf8.size(), [](std::string_view in, std::size_t pos) { return NextUtf8(in, pos); },
+    std::string out;
+    out.reserve(utf8.size());
+    TranscodeInto(
+        out, utf8, true, [](std::string_view in, std::size_t pos) { return NextUtf8(in, pos); },
         [](char* out, char32_t cp) { return PutCp936(out, cp); });
+    return out;
 }
 
 std::size_t Cp936Length(std::string_view utf8) {
@@ -289,31 +305,14 @@ std::size_t Cp936Length(std::string_view utf8) {
     return total;
 }
 
-std::size_t Cp936PrefixLength(std::string_view utf8, std::size_t maxBytes) {
-    // No byte of UTF-8 (not even an invalid one) takes more than four bytes of code page 936.
-    if (utf8.size() <= maxBytes / 4) {
-        return utf8.size();
-    }
-    std::size_t total = 0;
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        const Decoded next = NextUtf8(utf8, pos);
-        total += Cp936CharLength(next.codePoint);
-        if (total > maxBytes) {
-            break;
-        }
-        pos += next.length;
-    }
-    return pos;
-}
-
-std::string DecodeUtf16Le(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
+std::size_t AppendDecodedUtf16Le(std::string& out, std::string_view bytes, bool atEnd) {
     std::size_t pos = 0;
     for (; pos + 1 < bytes.size(); pos += 2) {
         const char16_t unit = UnitAt(bytes, pos);
         const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        if (high && pos + 3 >= bytes.size() && !atEnd) {
+            return pos;  // its low half may come next
+        }
         const char16_t low = pos + 3 < bytes.size() ? UnitAt(bytes, pos + 2) : 0;
         if (high && low >= 0xDC00 && low <= 0xDFFF) {
             AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
@@ -322,9 +321,17 @@ std::string DecodeUtf16Le(std::string_view bytes) {
             AppendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : unit);
         }
     }
-    if (pos < bytes.size()) {
+    if (pos < bytes.size() && atEnd) {
         AppendUtf8(out, kReplacement);  // an odd last byte
+        ++pos;
     }
+    return pos;
+}
+
+std::string DecodeUtf16Le(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    AppendDecodedUtf16Le(out, bytes, true);
     return out;
 }
 

@@ -14,18 +14,22 @@ namespace base {
 // Decodes code page 936 bytes to UTF-8. Never fails: every invalid byte becomes U+FFFD.
 std::string DecodeCp936(std::string_view bytes);
 
+// Decodes a text that comes in pieces: appends the UTF-8 form of bytes to out and gives how
+// many of them it took. Unless atEnd, it stops before the last few bytes (three at most)
+// when they may begin a character whose other bytes are still to come; those go in front
+// of the next piece. The pieces then decode as the whole text would.
+std::size_t AppendDecodedCp936(std::string& out, std::string_view bytes, bool atEnd);
+
 // Encodes UTF-8 text to code page 936. Invalid UTF-8 bytes are encoded as U+FFFD.
 std::string EncodeCp936(std::string_view utf8);
 
 // Number of code page 936 bytes that EncodeCp936(utf8) gives.
 std::size_t Cp936Length(std::string_view utf8);
 
-// The length in bytes of the longest prefix of utf8 whose code page 936 form fits in
-// maxBytes bytes; a character is never split.
-std::size_t Cp936PrefixLength(std::string_view utf8, std::size_t maxBytes);
-
 // UTF-16LE to UTF-8, for profile files that start with the FF FE byte order mark (the
 // mark itself is not expected here).
 std::string DecodeUtf16Le(std::string_view bytes);
+// The same for a text in pieces, as AppendDecodedCp936 does.
+std::size_t AppendDecodedUtf16Le(std::string& out, std::string_view bytes, bool atEnd);
 
 }  // namespace base

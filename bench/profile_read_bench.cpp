@@ -1,5 +1,7 @@
-// Reading every key of a settings-like file: the one-pass document against the inih
-// library on the same file, and against one key-by-key lookup per key.
+// Reading every key of a profile file in this process: the one-pass document against two
+// floors on the same file, inih's bare parse (a handler that only counts) and the file read
+// whole and cut into lines; and against one key-by-key lookup per key. The same reads as
+// whole processes are in profile_process_bench.cpp.
 
 #include <benchmark/benchmark.h>
 #include <ini.h>
@@ -9,12 +11,13 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "base/profile.h"
 #include "base/text_codec.h"
+#include "bench/item_file.h"
+#include "platform/files.h"
 #include "platform/profile_file.h"
 
 namespace {
@@ -117,21 +120,91 @@ void BM_OnePass(benchmark::State& state) {
     ReadAllOnePass(state, FileFor(state.range(0), state.range(1)));
 }
 
-int StoreValue(void* user, const char* section, const char* name, const char* value) {
-    auto& values = *static_cast<std::unordered_map<std::string, std::string>*>(user);
-    values.try_emplace(std::string(section) + '\n' + name, value);
+int CountKey(void* user, const char*, const char*, const char*) {
+    ++*static_cast<std::size_t*>(user);
     return 1;
 }
 
-// inih parses the same file, with a handler that keeps every value.
+// inih parses the same file, with a handler that only counts: the parse and nothing else.
+void InihCount(benchmark::State& state, const std::string& path) {
+    for (auto _ : state) {
+        std::size_t keys = 0;
+        ini_parse(path.c_str(), CountKey, &keys);
+        benchmark::DoNotOptimize(keys);
+    }
+}
+
+// The file read whole and cut into lines: what any reader of it has to do.
+void ReadAndSplit(benchmark::State& state, const std::string& path) {
+    for (auto _ : state) {
+        const std::string bytes = platform::ReadWholeFile(path, platform::kMaxDataFileBytes).bytes;
+        std::size_t lines = 0;
+        for (std::size_t start = 0, end; start < bytes.size(); start = end + 1) {
+            end = bytes.find('\n', start);
+            if (end == std::string::npos)
+                end = bytes.size();
+            lines += end > start;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+}
+
 void BM_Inih(benchmark::State& state) {
     const SettingsFile& file = FileFor(state.range(0), state.range(1));
-    for (auto _ : state) {
-        std::unordered_map<std::string, std::string> values;
-        ini_parse(file.path.c_str(), StoreValue, &values);
-        benchmark::DoNotOptimize(values.size());
-    }
+    InihCount(state, file.path);
     Report(state, file);
+}
+
+void BM_Floor(benchmark::State& state) {
+    const SettingsFile& file = FileFor(state.range(0), state.range(1));
+    ReadAndSplit(state, file.path);
+    Report(state, file);
+}
+
+// An item file of range(0) items as the save writes it, made once.
+const std::string& ItemFileFor(std::int64_t items) {
+    static BenchFolder folder;
+    static std::map<std::int64_t, std::string> paths;
+    auto it = paths.find(items);
+    if (it == paths.end()) {
+        const std::string path = folder.path() + "/items" + std::to_string(items) + ".data";
+        std::ofstream(path, std::ios::binary)
+            << bench::ItemFileBytes(static_cast<std::int32_t>(items));
+        it = paths.emplace(items, path).first;
+    }
+    return it->second;
+}
+
+void ReportItems(benchmark::State& state) {
+    state.counters["keys"] = static_cast<double>(state.range(0) * 6 + 1);
+    state.counters["file_bytes"] =
+        static_cast<double>(std::filesystem::file_size(ItemFileFor(state.range(0))));
+}
+
+// Load the item file and look up every key of it.
+void BM_ItemFileOnePass(benchmark::State& state) {
+    const std::string& path = ItemFileFor(state.range(0));
+    for (auto _ : state) {
+        const base::ProfileDocument document = platform::LoadProfileFile(path);
+        std::size_t bytes = 0;
+        bench::ForEachItemFileKey(static_cast<std::int32_t>(state.range(0)),
+                                  [&](const char* section, const std::string& key) {
+                                      if (const auto value = document.Find(section, key))
+                                          bytes += value->size();
+                                  });
+        benchmark::DoNotOptimize(bytes);
+    }
+    ReportItems(state);
+}
+
+void BM_ItemFileInih(benchmark::State& state) {
+    InihCount(state, ItemFileFor(state.range(0)));
+    ReportItems(state);
+}
+
+void BM_ItemFileFloor(benchmark::State& state) {
+    ReadAndSplit(state, ItemFileFor(state.range(0)));
+    ReportItems(state);
 }
 
 void BM_OnePassGrowth(benchmark::State& state) {
@@ -165,6 +238,12 @@ BENCHMARK(BM_OnePass)
 BENCHMARK(BM_Inih)
     ->ArgsProduct({{kMiB, 10 * kMiB}, {kOneSection, kManySections}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Floor)
+    ->ArgsProduct({{kMiB, 10 * kMiB}, {kOneSection, kManySections}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemFileOnePass)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemFileInih)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ItemFileFloor)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnePassGrowth)
     ->RangeMultiplier(2)
     ->Range(16 << 10, 128 << 10)

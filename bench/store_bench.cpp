@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "bench/peak_memory.h"
 #include "launcher/core/data_folder.h"
 #include "launcher/core/store.h"
 #include "launcher/core/store_files.h"
@@ -193,16 +194,6 @@ BENCHMARK(BM_StoreFilesBuild)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMi
 BENCHMARK(BM_StoreSave)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveFloor)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The peak resident size of this process in kB, since it was last reset.
-long peakResidentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
 void resetPeakResident() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
@@ -214,12 +205,12 @@ int reportMemory() {
     malloc_trim(0);
     const std::size_t before = mallinfo2().uordblks;
     resetPeakResident();
-    const long peakBefore = peakResidentKb();
+    const long peakBefore = bench::PeakResidentKib();
     {
         Store store;
         LoadStoreFiles(store, folder);
         const std::size_t kept = mallinfo2().uordblks - before;
-        const long peakAdded = peakResidentKb() - peakBefore;
+        const long peakAdded = bench::PeakResidentKib() - peakBefore;
         std::printf(
             "store of %d items: %.1f MB allocated (%.0f bytes per item); load peak "
             "adds %.1f MB resident\n",

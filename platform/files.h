@@ -5,6 +5,7 @@
 // deleted names durable). Paths are UTF-8 (the OS's own names here).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,6 +58,19 @@ struct FileRead {
 // without reading it all.
 FileRead ReadWholeFile(const std::string& path, std::uint64_t maxBytes);
 
+// What takes a file's bytes piece by piece: expect gets the size of the file before the
+// first piece (when the file does not say, the size of that piece), take each piece in order.
+struct FilePieceReader {
+    std::function<void(std::uint64_t size)> expect;
+    std::function<void(std::string_view piece)> take;
+};
+
+// Reads a file of at most maxBytes bytes piece by piece, so that a reader that turns the
+// bytes into something else never holds the whole file as it is. On a failure the pieces
+// handed on so far are no whole file: the reader must drop them.
+FileRead::Failure ReadFileInPieces(const std::string& path, std::uint64_t maxBytes,
+                                   const FilePieceReader& reader);
+
 // Replaces the file at path (made when missing) with bytes so that a crash leaves either the
 // old content or the new one whole: writes a new file of a unique name beside it, waits
 // until its content is on the disk, renames it over path and flushes the folder. False on
@@ -79,7 +93,8 @@ bool RemoveFile(const std::string& path);
 // Deletes an empty folder. True when it is gone, also when it did not exist.
 bool RemoveEmptyFolder(const std::string& folder);
 
-// Waits until the names in a folder (made, renamed, deleted) are on the disk.
+// Waits until the names in a folder (made, renamed, deleted) are on the disk. A file system
+// that cannot flush a folder (EINVAL, ENOTSUP) counts as done.
 bool SyncFolder(const std::string& folder);
 
 // Test seam: WriteFile and WriteWholeFile may write this many more bytes in this process;

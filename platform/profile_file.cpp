@@ -1,12 +1,23 @@
 #include "platform/profile_file.h"
 
-#include "platform/files.h"
+#include <utility>
 
 namespace platform {
 
+ProfileText ReadProfileText(const std::string& path, std::string room) {
+    base::ProfileTextDecoder decoder(std::move(room));
+    const FileRead::Failure failure = ReadFileInPieces(
+        path, kMaxDataFileBytes,
+        {[&](std::uint64_t size) { decoder.Expect(static_cast<std::size_t>(size)); },
+         [&](std::string_view piece) { decoder.Append(piece); }});
+    if (failure != FileRead::Failure::None)
+        return {std::string(), failure};
+    return {decoder.Finish(), failure};
+}
+
 base::ProfileDocument LoadProfileFile(const std::string& path) {
-    // A failed read leaves no bytes: the empty document.
-    return base::ProfileDocument::FromBytes(ReadWholeFile(path, kMaxDataFileBytes).bytes);
+    // A failed read leaves no text: the empty document.
+    return base::ProfileDocument::FromText(ReadProfileText(path).text);
 }
 
 }  // namespace platform

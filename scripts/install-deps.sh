@@ -15,6 +15,7 @@ packages=(
   nginx-light 7zip openssl
   liblnk-dev libbfio-dev xdg-utils
   libfluidsynth-dev libfluidsynth3 timgm6mb-soundfont sox
+  libfuse3-dev fuse3
 )
 
 missing=()

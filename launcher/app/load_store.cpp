@@ -11,12 +11,16 @@
 #include "launcher/items/item_views.h"
 #include "launcher/items/list_events.h"
 #include "launcher/ui/progress_window.h"
+#include "launcher/ui/services.h"
 #include "platform/clock.h"
+#include "platform/message_box.h"
 
 #include <QLabel>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +43,15 @@ ProgressWindow* openProgress(MainWindow& window, const char* text) {
     progress->label()->setText(QString::fromUtf8(text));
     platform::ProcessPendingEvents();
     return progress;
+}
+
+// The lists show what could be read; what could not stays on the disk as it is, since no
+// save of this run writes a store file.
+void reportUnreadableFiles(MainWindow& window, const std::vector<std::string>& paths) {
+    if (paths.empty())
+        return;
+    window.keepStoreFiles();
+    ui::MessageBox(UnreadableFilesText(paths), platform::kMbIconError, "错误：");
 }
 
 }  // namespace
@@ -68,17 +81,19 @@ void LoadStore(MainWindow& window) {
     }
     window.markStoreLoaded();
     FitCategoryColumn(panel);
-    if (count <= 0)
-        return;
-    platform::WaitProcessingEvents(kPhasePauseMs);
-    delete progress;
-    const std::int64_t extra = std::max<std::int64_t>(0, millisecondsSince(start) - kPhasePauseMs);
-    FillItemViews(window, kPhasePauseMs, extra);
-    window.setEnabled(true);
-    // Without a window manager nothing hands the activation back from the closed progress
-    // window; the keyboard must reach the lists.
-    if (window.isVisible())
-        window.activateWindow();
+    if (count > 0) {
+        platform::WaitProcessingEvents(kPhasePauseMs);
+        delete progress;
+        const std::int64_t extra =
+            std::max<std::int64_t>(0, millisecondsSince(start) - kPhasePauseMs);
+        FillItemViews(window, kPhasePauseMs, extra);
+        window.setEnabled(true);
+        // Without a window manager nothing hands the activation back from the closed
+        // progress window; the keyboard must reach the lists.
+        if (window.isVisible())
+            window.activateWindow();
+    }
+    reportUnreadableFiles(window, load.UnreadableFiles());
 }
 
 void FillItemViews(MainWindow& window, int delayMs, std::int64_t extraMs) {

@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -148,7 +149,7 @@ void MainWindow::onCreated() {
     CheckLauncherInstance(restarted_);
     // A save that a crash interrupted is finished (or thrown away) before anything under
     // "data" is read; a second instance never gets here.
-    RecoverDataFolder(ProgramFolderOfExecutable() + "data/");
+    recoverDataFolder();
     ui::SetTimerPeriod(panelTimer_, kPanelPeriodMs);
     // Qt draws every control with the desktop's style: there is no separate switch.
     setWindowTitle(kMainWindowCaption);
@@ -198,10 +199,13 @@ void MainWindow::SearchFor(const std::string& text) {
 // size and the template it places.
 void MainWindow::applyStartupLayout() {
     const base::ProfileDocument file = platform::LoadProfileFile(appState().SettingsPath);
-    const QSize saved(ReadNumberKey(file, "Width"), ReadNumberKey(file, "Height"));
+    // A negative size (1e10 reads as the lowest 32-bit number) counts as 0, which the
+    // minimum size then raises; one beyond the screen is held to it. No step overflows.
+    const QSize saved(std::max(0, ReadNumberKey(file, "Width")),
+                      std::max(0, ReadNumberKey(file, "Height")));
     settings().WidthMargin = kDesignedSize.width() - itemListTemplate_->width();
     settings().HeightMargin = kDesignedSize.height() - itemListTemplate_->height();
-    resize(saved - frame_);
+    resizeOuter(saved);
     layOut();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect outer(QPoint(), outerSize());
@@ -335,5 +339,20 @@ void MainWindow::willBeDestroyed() {
 
 void MainWindow::saveAll() const {
     const QSize outer = outerSize();
-    SaveAll(outer.width(), outer.height(), storeLoaded_);
+    const SaveScope scope =
+        storeLoaded_ && !storeFilesKept_ ? SaveScope::SettingsAndStore : SaveScope::SettingsOnly;
+    if (!SaveAll(outer.width(), outer.height(), scope))
+        ui::MessageBox(SaveFailedText(appState().ProgramFolder + "data/"), platform::kMbIconError,
+                       "错误：");
+}
+
+// What a save of an earlier run left and could not be finished or thrown away (a folder
+// that cannot be written, say) stays as it is: this run reads what the data folder holds
+// and writes no store file, so nothing of the user's is lost on top.
+void MainWindow::recoverDataFolder() {
+    const std::string dataFolder = ProgramFolderOfExecutable() + "data/";
+    if (RecoverDataFolder(dataFolder))
+        return;
+    keepStoreFiles();
+    ui::MessageBox(RecoveryFailedText(dataFolder), platform::kMbIconError, "错误：");
 }

@@ -51,6 +51,10 @@ public:
     // Whether this window has read the store; until then a save writes no store file.
     bool storeLoaded() const { return storeLoaded_; }
     void markStoreLoaded() { storeLoaded_ = true; }
+    // From now on no save of this run writes a store file: some could not be read, or a
+    // save that an earlier run left could not be finished. The settings are still saved.
+    void keepStoreFiles() { storeFilesKept_ = true; }
+    bool storeFilesKept() const { return storeFilesKept_; }
 
     // The window's size with its frame: the size the settings file keeps. The frame is the
     // one the window manager reports, or a nominal one until it does.
@@ -67,7 +71,8 @@ public:
     // row highlighted, the roller menu's groups opened again, then the list fonts.
     void ApplySavedListSettings();
 
-    // Saves the settings, with this window's size, and the store once it was loaded.
+    // Saves the settings, with this window's size, and the store once it was loaded (unless
+    // its files are kept). A save that fails is reported with a message.
     void saveAll() const;
 
     // Ends the launcher without the exit question: the will-be-destroyed handler runs
@@ -85,6 +90,7 @@ protected:
 private:
     void createControls();
     void onCreated();
+    void recoverDataFolder();
     void applyStartupLayout();
     void layOut();
     void followReportedFrame();
@@ -109,6 +115,7 @@ private:
     bool shownOnce_ = false;
     bool activatedOnce_ = false;
     bool storeLoaded_ = false;
+    bool storeFilesKept_ = false;
     bool destroyed_ = false;
 };
 

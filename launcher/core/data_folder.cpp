@@ -35,7 +35,40 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
     return p == pattern.size();
 }
 
+// The name with ASCII capitals made small.
+std::string asciiLowered(std::string_view name) {
+    std::string lowered(name);
+    for (char& c : lowered)
+        c = asciiLower(c);
+    return lowered;
+}
+
+// Whether a name (in small letters) is one of the store's files: the settings file, the
+// category file or an item file "data" + a number from 1 without leading zeros + ".data".
+bool isStoreFileName(std::string_view name) {
+    if (name == kSettingsFileName || name == kCategoryFileName)
+        return true;
+    constexpr std::string_view prefix = "data", extension = ".data";
+    if (!name.starts_with(prefix) || !name.ends_with(extension))
+        return false;
+    const std::string_view number =
+        name.substr(prefix.size(), name.size() - prefix.size() - extension.size());
+    return !number.empty() && number.front() != '0' &&
+           number.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace
+
+std::string ItemFileName(std::int32_t number) {
+    return "data" + std::to_string(number) + ".data";
+}
+
+bool IsReplacedDataFileName(std::string_view name) {
+    if (!name.ends_with(".data"))
+        return false;
+    const std::string lowered = asciiLowered(name);
+    return lowered == name || !isStoreFileName(lowered);
+}
 
 std::string InFolder(const std::string& folder, const std::string& name) {
     return folder.empty() || folder.back() == '/' ? folder + name : folder + '/' + name;
@@ -59,7 +92,18 @@ std::vector<std::string> FindFiles(const std::string& folder, const std::string&
     return paths;
 }
 
+std::vector<std::string> ReplacedDataFiles(const std::string& dataFolder) {
+    const std::string folder = InFolder(dataFolder, "");
+    std::vector<std::string> names;
+    for (const std::string& path : FindFiles(folder, "*.data")) {
+        std::string name = path.substr(folder.size());
+        if (IsReplacedDataFileName(name))
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
 void DeleteDataFiles(const std::string& dataFolder) {
-    for (const std::string& path : FindFiles(dataFolder, "*.data"))
-        platform::RemoveFile(path);
+    for (const std::string& name : ReplacedDataFiles(dataFolder))
+        platform::RemoveFile(InFolder(dataFolder, name));
 }

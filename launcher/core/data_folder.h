@@ -18,10 +18,22 @@
 // 3 can be repeated any number of times with the same result, so a death during recovery
 // is recovered too. A failure before the commit (a full disk, say) leaves the old set as
 // it was. Files that do not match "*.data" and subfolders are never touched.
+//
+// "*.data" matches as names match here: letter case counts. A name that differs only in
+// case from a file of the store ("COUNT.DATA", "Data2.data") is another file that the load
+// never read, so no save deletes it.
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The files of the store in the data folder, in the case in which the launcher writes them.
+inline constexpr const char* kSettingsFileName = "set.data";
+inline constexpr const char* kCategoryFileName = "count.data";
+// "data" + number + ".data".
+std::string ItemFileName(std::int32_t number);
 
 // One file of the data folder: its name there and its whole content.
 struct DataFile {
@@ -40,7 +52,14 @@ std::string InFolder(const std::string& folder, const std::string& name);
 std::vector<std::string> FindFiles(const std::string& folder, const std::string& pattern,
                                    const std::function<void()>& afterEachEntry = {});
 
-// Deletes every "*.data" file directly in dataFolder.
+// Whether a save replaces (and so may delete) the file of this name in the data folder: a
+// name that ends in ".data", unless it differs only in letter case from a file of the store.
+bool IsReplacedDataFileName(std::string_view name);
+
+// The names of the files directly in dataFolder that a save replaces, sorted.
+std::vector<std::string> ReplacedDataFiles(const std::string& dataFolder);
+
+// Deletes every "*.data" file directly in dataFolder that a save replaces.
 void DeleteDataFiles(const std::string& dataFolder);
 
 // Replaces the "*.data" files of dataFolder by files (names ending in ".data", without
@@ -49,6 +68,10 @@ void DeleteDataFiles(const std::string& dataFolder);
 // put in place (the next RecoverDataFolder finishes it then).
 bool ReplaceDataFiles(const std::string& dataFolder, const std::vector<DataFile>& files);
 
-// Finishes a committed replacement or throws an unfinished one away. False when a committed
-// replacement could not be finished.
+// Finishes a committed replacement or throws an unfinished one away. False when what a
+// replacement left could not be finished or thrown away (a marker that cannot be read counts
+// as committed: nothing is thrown away then).
 bool RecoverDataFolder(const std::string& dataFolder);
+
+// The message shown when RecoverDataFolder fails.
+std::string RecoveryFailedText(const std::string& dataFolder);

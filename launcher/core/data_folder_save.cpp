@@ -46,10 +46,7 @@ std::string markerText(const std::vector<DataFile>& files) {
 }
 
 // The names of the committed set, or nothing when there is no complete marker.
-std::optional<std::vector<std::string>> readMarker(const std::string& stagingFolder) {
-    // A marker that cannot be read leaves no bytes, so it is not complete either.
-    const std::string text =
-        platform::ReadWholeFile(stagingFolder + kMarkerName, platform::kMaxDataFileBytes).bytes;
+std::optional<std::vector<std::string>> namesOfMarker(const std::string& text) {
     const std::string endLine = std::string(kMarkerEnd) + '\n';
     if (!text.ends_with(endLine))
         return std::nullopt;
@@ -67,15 +64,15 @@ std::optional<std::vector<std::string>> readMarker(const std::string& stagingFol
 }
 
 // Deletes the staging folder, the marker first, so that a death half-way through leaves
-// nothing that counts as committed.
-void discardStaging(const std::string& dataFolder, const std::string& stagingFolder) {
-    platform::RemoveFile(stagingFolder + kMarkerName);
-    if (const auto entries = platform::ListFolder(stagingFolder)) {
-        for (const platform::FolderEntry& entry : *entries)
-            platform::RemoveFile(stagingFolder + entry.name);
-    }
-    platform::RemoveEmptyFolder(stagingFolder);
-    platform::SyncFolder(dataFolder);
+// nothing that counts as committed. False when something of it stays.
+bool discardStaging(const std::string& dataFolder, const std::string& stagingFolder) {
+    bool done = platform::RemoveFile(stagingFolder + kMarkerName);
+    const auto entries = platform::ListFolder(stagingFolder);
+    for (const platform::FolderEntry& entry :
+         entries.value_or(std::vector<platform::FolderEntry>{}))
+        done = platform::RemoveFile(stagingFolder + entry.name) && done;
+    done = platform::RemoveEmptyFolder(stagingFolder) && done;
+    return platform::SyncFolder(dataFolder) && done;
 }
 
 // Writes every file before it waits for any, so that one flush can serve them all.
@@ -105,9 +102,9 @@ bool applyCommitted(const std::string& dataFolder, const std::string& stagingFol
     const std::string folder = InFolder(dataFolder, "");
     const std::set<std::string> wanted(names.begin(), names.end());
     bool done = true;
-    for (const std::string& path : FindFiles(folder, "*.data")) {
-        if (!wanted.contains(path.substr(folder.size())))
-            done = platform::RemoveFile(path) && done;
+    for (const std::string& name : ReplacedDataFiles(folder)) {
+        if (!wanted.contains(name))
+            done = platform::RemoveFile(folder + name) && done;
     }
     for (const std::string& name : names) {
         if (platform::FileExists(stagingFolder + name))
@@ -139,10 +136,18 @@ bool ReplaceDataFiles(const std::string& dataFolder, const std::vector<DataFile>
 
 bool RecoverDataFolder(const std::string& dataFolder) {
     const std::string stagingFolder = stagingFolderOf(dataFolder);
-    if (!platform::ListFolder(stagingFolder))
-        return true;
-    if (const auto names = readMarker(stagingFolder))
+    if (!platform::IsFolder(stagingFolder))
+        return true;  // nothing was left over
+    const platform::FileRead marker =
+        platform::ReadWholeFile(stagingFolder + kMarkerName, platform::kMaxDataFileBytes);
+    if (!marker.ok() && marker.failure != platform::FileRead::Failure::Missing)
+        return false;  // it may be committed: neither finished nor thrown away
+    if (const auto names = namesOfMarker(marker.bytes))
         return applyCommitted(dataFolder, stagingFolder, *names);
-    discardStaging(dataFolder, stagingFolder);
-    return true;
+    return discardStaging(dataFolder, stagingFolder);
+}
+
+std::string RecoveryFailedText(const std::string& dataFolder) {
+    return "上次退出时的保存没有完成，也无法在文件夹 " + dataFolder +
+           " 中收尾。本次运行不会保存分类和项目，数据文件保持原样。";
 }

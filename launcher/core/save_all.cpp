@@ -7,17 +7,17 @@
 #include "launcher/core/store_files.h"
 #include "platform/files.h"
 
-void SaveAll(int windowWidth, int windowHeight, bool storeLoaded) {
+bool SaveAll(int windowWidth, int windowHeight, SaveScope scope) {
     const AppState& state = appState();
     if (state.SkipSave)
-        return;
+        return true;
     std::string settingsBytes = SettingsFileBytes(settings(), windowWidth, windowHeight);
-    // Until this run has read the store, the store in memory is empty: writing it would
-    // replace the user's categories and items with nothing.
-    if (!storeLoaded) {
-        // Write failures are not reported; the old file stays whole.
-        platform::WriteWholeFile(state.SettingsPath, settingsBytes);
-        return;
-    }
-    ReplaceDataFiles(state.ProgramFolder + "data/", StoreFiles(store(), std::move(settingsBytes)));
+    if (scope == SaveScope::SettingsOnly)
+        return platform::WriteWholeFile(state.SettingsPath, settingsBytes);
+    return ReplaceDataFiles(state.ProgramFolder + "data/",
+                            StoreFiles(store(), std::move(settingsBytes)));
+}
+
+std::string SaveFailedText(const std::string& dataFolder) {
+    return "无法把数据保存到文件夹 " + dataFolder + "，本次的更改没有保存。";
 }

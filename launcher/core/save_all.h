@@ -1,6 +1,21 @@
 #pragma once
 
-// Writes the settings, with the main window's outer size, and the store under "data" as one
-// whole set of files, replacing every "*.data" file there; does nothing once SkipSave is
-// set. Until the store was loaded in this run only the settings file is written.
-void SaveAll(int windowWidth, int windowHeight, bool storeLoaded);
+#include <string>
+
+// What a save writes.
+enum class SaveScope {
+    // The settings file alone: the store in memory is not the user's whole store (it was
+    // not read yet in this run, or some of its files could not be read, or a save that an
+    // earlier run left could not be finished), so its files stay as they are.
+    SettingsOnly,
+    // The settings and the store, as one whole set replacing every "*.data" file there.
+    SettingsAndStore,
+};
+
+// Writes the settings, with the main window's outer size, and (by scope) the store under
+// "data"; does nothing once SkipSave is set. False when the files could not be written: the
+// old ones are then in place, or a committed set that the next start puts in place.
+bool SaveAll(int windowWidth, int windowHeight, SaveScope scope);
+
+// The message shown when a save fails, naming the folder it could not write.
+std::string SaveFailedText(const std::string& dataFolder);

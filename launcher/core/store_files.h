@@ -7,7 +7,6 @@
 //   each followed by the item's row number j (from 1), item after item.
 // A save numbers categories and items by their rows, without gaps, whatever their slots.
 
-#include "base/profile.h"
 #include "launcher/core/data_folder.h"
 #include "launcher/core/store.h"
 
@@ -16,18 +15,16 @@
 #include <string>
 #include <vector>
 
-inline constexpr const char* kSettingsFileName = "set.data";
-inline constexpr const char* kCategoryFileName = "count.data";
-
-// "data" + number + ".data".
-std::string ItemFileName(std::int32_t number);
-
 // The load, in steps that the UI drives so that it can show progress and handle window
 // events in between:
 //   StoreLoad load(store, dataFolder);
 //   for (int n = 1; n <= load.Count(); ++n) load.ReadCategory(n, handleEvents);
 // Missing files and keys read as their defaults: "0" for the counts, "-1" for an index, ""
 // for every other value. An item read with an empty icon file gets its path as icon file.
+// Each file is read once, its keys in their order. A count beyond the lines of its file
+// plus 100 is taken as damaged and cut to the highest entry that the file holds keys for.
+// A file that exists but cannot be read (no permission, an I/O error, a folder of that
+// name, larger than kMaxDataFileBytes) reads as missing and is named in UnreadableFiles.
 class StoreLoad {
 public:
     // Reads the category file and empties the store.
@@ -42,12 +39,25 @@ public:
     // given, runs after each item.
     void ReadCategory(std::int32_t n, const std::function<void()>& afterEachItem = {});
 
+    // The paths of the store files read so far that exist but could not be read: the store
+    // lacks what they hold, so a save of it must not replace them.
+    const std::vector<std::string>& UnreadableFiles() const { return unreadable_; }
+
 private:
+    // The text of a data file; empty when it is missing or cannot be read.
+    std::string readDataFile(const std::string& name);
+
     Store& store_;
     std::string dataFolder_;
-    base::ProfileDocument categoryFile_;
+    std::vector<std::string> categoryNames_;
     std::int32_t count_ = 0;
+    std::vector<std::string> unreadable_;
+    std::string textRoom_;  // the room of the last file's text, for the next one
 };
+
+// The message shown when store files could not be read: their paths, and that this run
+// saves no category and no item.
+std::string UnreadableFilesText(const std::vector<std::string>& paths);
 
 // The bytes of the category file.
 std::string CategoryFileBytes(const Store& store);

@@ -61,43 +61,37 @@ ssize_t readRetrying(int fd, char* buffer, std::size_t size) {
     }
 }
 
-FileRead failedRead(FileRead::Failure failure) {
-    return {std::string(), failure};
-}
-
-// Gives bytes the room of the whole file at once; false when the file is longer than
-// maxBytes.
-bool makeRoom(int fd, std::string& bytes, std::uint64_t maxBytes) {
+// The size of an open file, or 0 when it has none to go by.
+std::uint64_t sizeOf(int fd) {
     struct stat info {};
-    if (fstat(fd, &info) != 0 || info.st_size <= 0)
-        return true;  // no size to go by: the reads find the end
-    const auto size = static_cast<std::uint64_t>(info.st_size);
-    if (size > maxBytes)
-        return false;
-    bytes.reserve(static_cast<std::size_t>(size));
-    return true;
+    return fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
 
-// Reads an open file to its end. A small file costs one read that takes it whole and one
-// that meets its end, with no stat: system calls are most of the cost of a small file, and
-// a store's load reads hundreds of them. A file that fills the first chunk is measured once,
-// so that its bytes get their room at once and one far too long is refused unread.
-FileRead readToEnd(int fd, std::uint64_t maxBytes) {
-    FileRead result;
-    char chunk[std::size_t{1} << 16];
+// Reads an open file to its end, handing on each piece. A small file costs one read that
+// takes it whole and one that meets its end, with no stat: system calls are most of the
+// cost of a small file, and a store's load reads hundreds of them. A file that fills the
+// first piece is measured once, so that its reader can make room at once and one far too
+// long is refused unread.
+FileRead::Failure readToEnd(int fd, std::uint64_t maxBytes, const FilePieceReader& reader) {
+    char piece[std::size_t{1} << 16];
+    std::uint64_t total = 0;
     for (;;) {
-        const ssize_t got = readRetrying(fd, chunk, sizeof chunk);
+        const ssize_t got = readRetrying(fd, piece, sizeof piece);
         if (got == 0)
-            return result;
+            return FileRead::Failure::None;
         if (got < 0)
-            return failedRead(FileRead::Failure::Unreadable);
+            return FileRead::Failure::Unreadable;
         const auto size = static_cast<std::size_t>(got);
-        if (result.bytes.size() + size > maxBytes)
-            return failedRead(FileRead::Failure::TooLarge);
-        // A first chunk that comes back full: the file is larger, measure it.
-        if (result.bytes.empty() && size == sizeof chunk && !makeRoom(fd, result.bytes, maxBytes))
-            return failedRead(FileRead::Failure::TooLarge);
-        result.bytes.append(chunk, size);
+        if (total + size > maxBytes)
+            return FileRead::Failure::TooLarge;
+        if (total == 0) {
+            const std::uint64_t expected = size == sizeof piece ? sizeOf(fd) : size;
+            if (expected > maxBytes)
+                return FileRead::Failure::TooLarge;
+            reader.expect(expected);
+        }
+        total += size;
+        reader.take(std::string_view(piece, size));
     }
 }
 
@@ -171,14 +165,26 @@ bool SyncFile(const std::string& path) {
     return close(fd) == 0 && synced;
 }
 
-FileRead ReadWholeFile(const std::string& path, std::uint64_t maxBytes) {
+FileRead::Failure ReadFileInPieces(const std::string& path, std::uint64_t maxBytes,
+                                   const FilePieceReader& reader) {
     const int fd = openRetrying(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const bool missing = errno == ENOENT || errno == ENOTDIR;
-        return failedRead(missing ? FileRead::Failure::Missing : FileRead::Failure::Unreadable);
+        return missing ? FileRead::Failure::Missing : FileRead::Failure::Unreadable;
     }
-    FileRead result = readToEnd(fd, maxBytes);
+    const FileRead::Failure failure = readToEnd(fd, maxBytes, reader);
     close(fd);
+    return failure;
+}
+
+FileRead ReadWholeFile(const std::string& path, std::uint64_t maxBytes) {
+    FileRead result;
+    result.failure = ReadFileInPieces(
+        path, maxBytes,
+        {[&](std::uint64_t size) { result.bytes.reserve(static_cast<std::size_t>(size)); },
+         [&](std::string_view piece) { result.bytes.append(piece); }});
+    if (!result.ok())
+        result.bytes.clear();  // no whole file
     return result;
 }
 
@@ -219,7 +225,13 @@ bool RemoveEmptyFolder(const std::string& folder) {
 }
 
 bool SyncFolder(const std::string& folder) {
-    return SyncFile(folder);
+    const int fd = openRetrying(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Some file systems (shared and network folders) cannot flush a folder and say so with
+    // EINVAL or ENOTSUP: its names are then as durable as they can make them, which is done.
+    const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    return close(fd) == 0 && synced;
 }
 
 void SetWriteLimitForTesting(std::optional<std::uint64_t> bytes) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/profile.h"
+#include "base/profile_index.h"
+#include "base/profile_syntax.h"
 #include "base/text_codec.h"
 #include "support/utf16_text.h"
 
@@ -19,7 +23,6 @@ struct ReadCase {
     const char* key;
     const char* dflt;
     std::string expected;
-    std::size_t bufferSize = kProfileValueBuffer;
 };
 
 TEST(ProfileRead, FollowsTheReadingRules) {
@@ -68,17 +71,21 @@ TEST(ProfileRead, FollowsTheReadingRules) {
         {"UTF-8 BOM, later section", "\xEF\xBB\xBF[s]\nk=v\n[t]\nk=w\n", "t", "k", "d", "w"},
         {"UTF-16LE file", "\xFF\xFE" + test_support::EncodeUtf16Le("[s]\r\nk= 值 \r\n"), "s", "k",
          "d", "值"},
-        {"cut to buffer - 1 bytes", EncodeCp936("[s]\nk=a中中\n"), "s", "k", "d", "a中", 4},
-        {"cut never splits a character", EncodeCp936("[s]\nk=a中中\n"), "s", "k", "d", "a", 3},
-        {"cut of a four-byte character", EncodeCp936("[s]\nk=ab\U0001F600\n"), "s", "k", "d", "ab",
-         6},
-        {"default cut too", "", "s", "k", "abcdef", "abc", 4},
-        {"buffer of 0", "[s]\nk=v\n", "s", "k", "d", "", 0},
+        {"long default whole", "", "s", "k", "abcdef", "abcdef"},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.rule);
-        EXPECT_EQ(ProfileDocument::FromBytes(c.file).Read(c.section, c.key, c.dflt, c.bufferSize),
-                  c.expected);
+        const ProfileDocument document = ProfileDocument::FromBytes(c.file);
+        EXPECT_EQ(document.Read(c.section, c.key, c.dflt), c.expected);
+        // The one pass over a section finds the same first value.
+        std::optional<std::string> first;
+        ForEachProfileKey(DecodeProfileText(c.file), c.section,
+                          [&](std::string_view name, std::string_view value) {
+                              if (!first && profile::NamesEqual(name, profile::TrimSpaces(c.key)))
+                                  first = std::string(value);
+                          });
+        const auto found = document.Find(c.section, c.key);
+        EXPECT_EQ(first, found ? std::optional<std::string>(*found) : std::nullopt);
     }
 }
 
@@ -110,14 +117,18 @@ TEST(ProfileRead, EmptyBytesAreAnEmptyDocument) {
     EXPECT_EQ(document.Read("s", "k", "dflt "), "dflt");
 }
 
-TEST(ProfileRead, HostileFilesLoad) {
-    // A value of 1 MB between ordinary keys, and the buffer cut of it.
-    const ProfileDocument document =
-        ProfileDocument::FromBytes("[s]\r\nk=" + std::string(1 << 20, 'x') + "\r\nj=2\r\n");
-    EXPECT_EQ(document.Find("s", "k")->size(), std::size_t{1} << 20);
-    EXPECT_EQ(document.Read("s", "k", "").size(), kProfileValueBuffer - 1);
+// No value is cut: the 10239 bytes of the original platform's buffer bind its readers, not
+// the files (a long script, a long parameter list come back whole).
+TEST(ProfileRead, ValuesAreReadWhole) {
+    const std::string chinese = EncodeCp936(std::string(7000, 'x') + "中文的脚本" + "\U0001F600");
+    const ProfileDocument document = ProfileDocument::FromBytes(
+        "[s]\r\nk=" + chinese + "\r\nlong=" + std::string(1 << 20, 'y') + "\r\nj=2\r\n");
+    EXPECT_EQ(document.Read("s", "k", ""), DecodeCp936(chinese));
+    EXPECT_EQ(document.Read("s", "long", "").size(), std::size_t{1} << 20);
     EXPECT_EQ(document.Find("s", "j"), "2");
+}
 
+TEST(ProfileRead, HostileFilesLoad) {
     // 10 MB without a line end: one header line.
     EXPECT_FALSE(ProfileDocument::FromBytes("[s]" + std::string(10 << 20, '=')).Find("s", "="));
 
@@ -130,6 +141,76 @@ TEST(ProfileRead, HostileFilesLoad) {
     }
     junk += "\n[end]\nk=v\n";
     EXPECT_EQ(ProfileDocument::FromBytes(junk).Find("end", "k"), "v");
+}
+
+// A text that comes in pieces decodes as the whole does, wherever the pieces are cut: inside
+// a double-byte or a four-byte character, an invalid byte, a surrogate pair, the byte
+// order mark.
+TEST(ProfileRead, TextInPiecesDecodesAsTheWhole) {
+    const std::string files[] = {
+        EncodeCp936("[数据]\r\n名称=值\U0001F600€\r\n") + "k=\x81\r\n\x80\xFF\x81\x30",
+        "\xFF\xFE" + test_support::EncodeUtf16Le("[s]\r\nk=\U0001F600值\r\n") + "\x3D\xD8\x41",
+        "\xFF",
+        "",
+    };
+    for (const std::string& file : files) {
+        const std::string whole = DecodeProfileText(file);
+        for (std::size_t first = 0; first <= file.size(); ++first) {
+            for (std::size_t step : {1, 2, 3, 5, 64}) {
+                ProfileTextDecoder decoder;
+                decoder.Append(file.substr(0, first));
+                for (std::size_t pos = first; pos < file.size(); pos += step)
+                    decoder.Append(file.substr(pos, step));
+                ASSERT_EQ(decoder.Finish(), whole) << "cut at " << first << ", then every " << step;
+            }
+        }
+    }
+}
+
+TEST(ProfileRead, OnePassVisitsTheKeysOfTheFirstSectionInOrder) {
+    const std::string text =
+        "k=before\n[other]\nk=o\n[ S ]\n k = 1 \n;c=x\nnone\nK=2\nq=\"x\"\n"
+        "b='\\lines:a\\nb'\n[t]\nk=t\n[s]\nk=3\n";
+    std::vector<std::string> visited;
+    ForEachProfileKey(text, " s ", [&](std::string_view name, std::string_view value) {
+        visited.push_back(std::string(name) + "=" + std::string(value));
+    });
+    EXPECT_EQ(visited, (std::vector<std::string>{"k=1", "K=2", "q=x", "b=a\nb"}));
+}
+
+// Lookups in the file's order take a shortcut to the next line; in any order, each finds
+// the first key of its name in the first section of its name, as the one pass does.
+TEST(ProfileRead, LookupsInAnyOrderFindTheFirstKey) {
+    const std::string text =
+        "[s]\nk=1\nj=2\nK=3\n\nj=4\nm=5\n[t]\nk=6\nm=7\n[S]\nk=8\nx=9\n[t ]\ny=10\n"
+        "[u]\nk=11\nk=12\n";
+    const ProfileDocument document = ProfileDocument::FromText(text);
+    std::vector<std::pair<std::string, std::string>> lookups;
+    for (const char* section : {"s", "t", "u", "S", "v"})
+        for (const char* key : {"k", "j", "m", "x", "y", "K", "z"})
+            lookups.emplace_back(section, key);
+    const auto expected = [&](const std::pair<std::string, std::string>& lookup) {
+        std::optional<std::string> first;
+        ForEachProfileKey(text, lookup.first, [&](std::string_view name, std::string_view value) {
+            if (!first && profile::NamesEqual(name, lookup.second))
+                first = std::string(value);
+        });
+        return first;
+    };
+    std::mt19937 random(3);
+    for (int order = 0; order < 20; ++order) {
+        for (const auto& lookup : lookups) {
+            const auto found = document.Find(lookup.first, lookup.second);
+            EXPECT_EQ(found ? std::optional<std::string>(*found) : std::nullopt, expected(lookup))
+                << lookup.first << "/" << lookup.second << " in order " << order;
+        }
+        std::shuffle(lookups.begin(), lookups.end(), random);
+    }
+    // In the file's order: the line after a found key is a repeat of an earlier one.
+    EXPECT_EQ(document.Find("s", "j"), "2");
+    EXPECT_EQ(document.Find("s", "K"), "1");
+    EXPECT_EQ(document.Find("u", "k"), "11");
+    EXPECT_EQ(document.Find("u", "k"), "11");
 }
 
 TEST(ProfileRead, MovedDocumentKeepsItsValues) {

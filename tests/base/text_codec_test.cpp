@@ -120,28 +120,6 @@ TEST(TextCodec, InvalidUtf8IsEncodedAsReplacement) {
     EXPECT_EQ(Cp936Length("a\xC0"), 5u);
 }
 
-TEST(TextCodec, CutNeverSplitsACharacter) {
-    struct Cut {
-        const char* text;
-        std::size_t maxBytes;
-        const char* expected;
-    };
-    const Cut cuts[] = {
-        {"abc", 0, ""},
-        {"abc", 2, "ab"},
-        {"a中b", 2, "a"},
-        {"a中b", 3, "a中"},
-        {"a中b", 9, "a中b"},
-        {"\U0001F600x", 3, ""},
-        {"\U0001F600x", 4, "\U0001F600"},
-    };
-    for (const Cut& cut : cuts) {
-        SCOPED_TRACE(cut.text);
-        const std::string_view text(cut.text);
-        EXPECT_EQ(text.substr(0, Cp936PrefixLength(text, cut.maxBytes)), cut.expected);
-    }
-}
-
 TEST(TextCodec, Utf16LeRoundTripsWithSurrogatePairs) {
     const std::string utf16("a\0\x2D\x4E\x3D\xD8\x00\xDE", 8);
     EXPECT_EQ(test_support::EncodeUtf16Le("a中\U0001F600"), utf16);

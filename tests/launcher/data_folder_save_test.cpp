@@ -4,9 +4,18 @@
 #include "launcher/core/data_folder.h"
 #include "platform/files.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <map>
 #include <string>
@@ -26,6 +35,8 @@ const std::vector<DataFile> kNewSet = {{"set.data", "[data]\r\nAuthor=new\r\n"},
                                        {"count.data", "[data1]\r\ncount=1\r\n"},
                                        {"data1.data", std::string(70000, 'n')}};
 
+const char* const kCaseVariants[] = {"COUNT.DATA", "Data2.DATA", "Data1.data", "Set.data"};
+
 FileSet asFileSet(const std::vector<DataFile>& files) {
     FileSet set;
     for (const DataFile& file : files)
@@ -42,16 +53,18 @@ protected:
         for (const DataFile& file : kOldSet)
             ASSERT_TRUE(platform::WriteFile(folder_ + file.Name, file.Bytes));
         ASSERT_TRUE(platform::WriteFile(folder_ + "readme.txt", "kept"));
+        // Files whose names differ only in case from the store's are no part of it.
+        for (const char* name : kCaseVariants)
+            ASSERT_TRUE(platform::WriteFile(folder_ + name, name));
         ASSERT_TRUE(platform::MakeFolder(folder_ + "sub"));
         ASSERT_TRUE(platform::WriteFile(folder_ + "sub/keep.data", "kept"));
     }
 
-    // The "*.data" files of the data folder, by name.
+    // The "*.data" files of the data folder that a save replaces, by name.
     FileSet dataSet() const {
         FileSet set;
-        for (const std::string& path : FindFiles(folder_, "*.data"))
-            set[path.substr(folder_.size())] =
-                platform::ReadWholeFile(path, platform::kMaxDataFileBytes).bytes;
+        for (const std::string& name : ReplacedDataFiles(folder_))
+            set[name] = platform::ReadWholeFile(folder_ + name, platform::kMaxDataFileBytes).bytes;
         return set;
     }
 
@@ -60,6 +73,8 @@ protected:
         EXPECT_FALSE(platform::ListFolder(folder_ + ".store-save"));
         EXPECT_EQ(platform::ReadWholeFile(folder_ + "readme.txt", 100).bytes, "kept");
         EXPECT_EQ(platform::ReadWholeFile(folder_ + "sub/keep.data", 100).bytes, "kept");
+        for (const char* name : kCaseVariants)
+            EXPECT_EQ(platform::ReadWholeFile(folder_ + name, 100).bytes, name);
     }
 
     QTemporaryDir temp_;
@@ -144,6 +159,54 @@ TEST_F(DataFolderSave, RecoveryFinishesACommittedSaveAndDropsAnUnfinishedOne) {
         expectCleanFolderHolding(point.newSetCounts ? kNewSet : kOldSet);
 
         ASSERT_TRUE(ReplaceDataFiles(folder_, kOldSet));
+    }
+}
+
+// A data folder on a file system that cannot flush a folder and says so (EINVAL, ENOTSUP:
+// some shared and network folders): the flush counts as done, and the save goes through.
+TEST(DataFolderOnFuse, FoldersThatCannotBeFlushedStillTakeASave) {
+    if (access("/dev/fuse", R_OK | W_OK) != 0)
+        GTEST_SKIP() << "no FUSE device here";
+    for (const char* error : {"EINVAL", "ENOTSUP"}) {
+        SCOPED_TRACE(error);
+        QTemporaryDir temp;
+        const std::string backing = temp.path().toStdString() + "/backing";
+        const std::string mounted = temp.path().toStdString() + "/mounted";
+        ASSERT_TRUE(platform::MakeFolder(backing) && platform::MakeFolder(mounted));
+        QProcess fileSystem;
+        fileSystem.start(NO_FOLDER_SYNC_FS,
+                         {QString::fromStdString(backing), QString::fromStdString(mounted), error});
+        struct stat outside {
+        }, inside{};
+        stat(temp.path().toLocal8Bit().constData(), &outside);
+        QElapsedTimer waited;
+        waited.start();
+        while (stat(mounted.c_str(), &inside) == 0 && inside.st_dev == outside.st_dev &&
+               waited.elapsed() < 10000)
+            QThread::msleep(20);
+        ASSERT_NE(inside.st_dev, outside.st_dev) << fileSystem.readAllStandardError().toStdString();
+
+        // The file system really refuses to flush a folder.
+        const int folderFd = open(mounted.c_str(), O_RDONLY | O_DIRECTORY);
+        EXPECT_NE(fsync(folderFd), 0);
+        EXPECT_EQ(errno, std::string(error) == "EINVAL" ? EINVAL : ENOTSUP);
+        close(folderFd);
+
+        const std::string folder = mounted + "/data/";
+        ASSERT_TRUE(platform::MakeFolder(folder));
+        ASSERT_TRUE(platform::WriteFile(folder + "stray.data", "old"));
+        EXPECT_TRUE(ReplaceDataFiles(folder, kNewSet));
+        EXPECT_TRUE(platform::WriteWholeFile(folder + "set.data", "settings alone"));
+        EXPECT_TRUE(RecoverDataFolder(folder));
+        FileSet expected = asFileSet(kNewSet);
+        expected["set.data"] = "settings alone";
+        FileSet found;
+        for (const std::string& name : ReplacedDataFiles(backing + "/data/"))
+            found[name] = platform::ReadWholeFile(backing + "/data/" + name, 1 << 20).bytes;
+        EXPECT_EQ(found, expected);
+
+        QProcess::execute("fusermount3", {"-u", QString::fromStdString(mounted)});
+        fileSystem.waitForFinished(10000);
     }
 }
 

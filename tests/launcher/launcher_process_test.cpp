@@ -1,6 +1,7 @@
 // The launcher program run as real processes: one instance per user, the refused
 // settings file, and the save on SIGTERM.
 
+#include "launcher/core/store_files.h"
 #include "launcher_test_support.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 
 namespace {
 
@@ -23,10 +25,12 @@ struct LauncherProgram {
     LauncherProgram() { QFile::copy(LAUNCHER_APP_DIR "/launcher", program()); }
     QString program() const { return folders.programPath() + "launcher"; }
 
-    // Starts the launcher with the arguments and environment changes given; message boxes
-    // are answered with OK and logged.
+    // Starts the launcher with the arguments and environment changes given, through a
+    // program that runs it when given (setpriv, say); message boxes are answered with OK
+    // and logged.
     std::unique_ptr<QProcess> start(const QStringList& arguments = {},
-                                    const QProcessEnvironment& changes = {}) const {
+                                    const QProcessEnvironment& changes = {},
+                                    const QStringList& through = {}) const {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -35,7 +39,10 @@ struct LauncherProgram {
         environment.insert("LAUNCHER_MESSAGEBOX_LOG", logPath);
         environment.insert(changes);
         process->setProcessEnvironment(environment);
-        process->start(program(), arguments);
+        if (through.isEmpty())
+            process->start(program(), arguments);
+        else
+            process->start(through.front(), through.mid(1) + QStringList{program()} + arguments);
         process->waitForStarted();
         return process;
     }
@@ -156,6 +163,45 @@ TEST(LauncherProcess, SigtermEndsTheLauncherThroughTheSave) {
     EXPECT_EQ(LauncherTestFolders::readFile(launcher.folders.settingsPath()),
               settingsWithSize(700, 400));
     EXPECT_EQ(launcher.messages(), "");
+}
+
+// A data file that its user may not read: the launcher, run as a user that permissions bind,
+// names the file at the load, and its save on the way out writes the settings alone.
+TEST(LauncherProcess, AFileWithoutPermissionIsReportedAndTheStoreFilesAreKept) {
+    LauncherProgram launcher;
+    launcher.logPath = launcher.folders.runtimePath() + "/messages.log";
+    LauncherTestFolders::writeFile(launcher.folders.settingsPath(), settingsWithSize(700, 400));
+    const QByteArray categories = "[data1]\r\ncount=2\r\n[data2]\r\nname1=A\r\nname2=B\r\n";
+    const QByteArray items = "[data1]\r\ncount=1\r\n[data2]\r\nname1=x\r\npath1=/bin/true\r\n";
+    LauncherTestFolders::writeFile(launcher.folders.dataPath() + "count.data", categories);
+    LauncherTestFolders::writeFile(launcher.folders.dataPath() + "data1.data", items);
+    LauncherTestFolders::writeFile(launcher.folders.dataPath() + "data2.data", items);
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadOther | QFileDevice::ExeOther;
+    for (const QString& folder : {launcher.folders.root.path(), launcher.folders.programPath()})
+        QFile::setPermissions(folder, everyone);
+    for (const QString& folder : {launcher.folders.dataPath(), launcher.folders.runtimePath()})
+        QFile::setPermissions(folder, everyone | QFileDevice::WriteOther);
+    const QString unreadable = launcher.folders.dataPath() + "data2.data";
+    QFile::setPermissions(unreadable, {});
+    const QStringList before = launcher.dataSnapshot();
+
+    auto process =
+        launcher.start({}, {}, {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    ASSERT_TRUE(waitUntilRunning(*process)) << process->readAllStandardError().toStdString();
+    ::kill(static_cast<pid_t>(process->processId()), SIGTERM);
+    ASSERT_TRUE(process->waitForFinished(15000));
+
+    EXPECT_EQ(process->exitCode(), 0);
+    EXPECT_EQ(launcher.messages(),
+              QString("错误：|16|") +
+                  QString::fromStdString(UnreadableFilesText({unreadable.toStdString()})) + "\n");
+    QStringList after = launcher.dataSnapshot();
+    EXPECT_EQ(
+        after.filter("count.data=") + after.filter("data1.data=") + after.filter("data2.data="),
+        before.filter("count.data=") + before.filter("data1.data=") + before.filter("data2.data="));
+    EXPECT_EQ(std::filesystem::status(unreadable.toStdString()).permissions(),
+              std::filesystem::perms::none);
 }
 
 TEST(LauncherProcess, AForeignSettingsFileEndsTheStartWithItsMessage) {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -77,6 +78,36 @@ TEST(MainWindow, StartupLayoutFollowsTheSavedSize) {
         EXPECT_EQ(window.rollerMenu()->height(), window.infoBox()->height());
         EXPECT_EQ(settings().WidthMargin, 125);
         EXPECT_EQ(settings().HeightMargin, 45);
+    }
+}
+
+// A saved size beyond any screen (edited by hand; 1e10 reads as the lowest 32-bit number)
+// starts the window held to the screen, or at the minimum for a negative one, with no
+// overflow on the way (the sanitizer build would stop at one).
+TEST(MainWindow, ASavedSizeBeyondAnyScreenIsHeldToTheScreen) {
+    const QSize desktop = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const struct {
+        const char* width;
+        const char* height;
+        QSize outer;
+    } cases[] = {
+        {"2147483647", "2147483647", desktop},
+        {"1e10", "1e10", {480, 272}},
+        {"-2147483648", "-2147483648", {480, 272}},
+        {"2147483647", "-2147483648", {desktop.width(), 272}},
+        {"700", "99999999", {700, desktop.height()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        QByteArray file = settingsWithSize(600, 340);
+        file.replace("Width=600", QByteArray("Width=") + c.width);
+        file.replace("Height=340", QByteArray("Height=") + c.height);
+        LauncherUnderTest launcher(file);
+        MainWindow window;
+        window.show();
+        EXPECT_TRUE(waitFor([&] { return window.outerSize() == c.outer; }))
+            << window.outerSize().width() << "x" << window.outerSize().height();
+        EXPECT_EQ(edgeGaps(window), QSize(4, 3));
     }
 }
 

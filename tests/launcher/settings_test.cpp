@@ -107,7 +107,8 @@ TEST(SettingsFile, DamagedFilesAreReadByTheRulesWithoutHarm) {
         {marker + junk + "\r\nClassFont=x\r\n", "x", 1},
         // an invalid lead byte becomes U+FFFD; what follows is read on
         {marker + "ClassFont=\x81\x30\xff\r\n", "\xef\xbf\xbd", 0},
-        {marker + "ClassFont=" + std::string(1 << 20, 'a') + "\r\n", "aaaa", 10239},
+        // read whole: no buffer cuts the settings
+        {marker + "ClassFont=" + std::string(1 << 20, 'a') + "\r\n", "aaaa", 1 << 20},
         {marker + "ClassFont=no line end", "no line end", 11},
     };
     for (const Case& c : cases) {

@@ -142,20 +142,32 @@ TEST_F(StoreFilesTest, LoadGivesDefaultsForMissingFilesCountsAndKeys) {
     EXPECT_EQ(store.ItemsOf(1).InUse, (std::vector<std::int32_t>{1, 1, 1, 1}));
 }
 
-TEST_F(StoreFilesTest, ACountBeyondTheFileSizeIsCutToIt) {
-    const std::string categoryFile = "[data1]\r\ncount=2000000000\r\n[data2]\r\nname1=A\r\n";
-    const std::string itemFile = "[data1]\r\ncount=1e9\r\n[data2]\r\nname1=one\r\n";
-    put("count.data", categoryFile);
-    put("data1.data", itemFile);
-
-    Store store;
-    StoreLoad load(store, dataFolder_);
-    ASSERT_EQ(load.Count(), static_cast<std::int32_t>(categoryFile.size()));
-    load.ReadCategory(1);
-
-    EXPECT_EQ(store.Categories.ItemCounts[0], static_cast<std::int32_t>(itemFile.size()));
-    EXPECT_EQ(store.ItemsOf(1).Item(1).Name, "one");
-    EXPECT_EQ(store.ItemsOf(1).Item(2).Name, "");
+// A count is believed up to the lines of its file plus 100 (the empty entries of a count
+// raised a little keep coming); a larger one is damaged and cut to the highest entry that
+// the file holds keys for, so a huge count can neither exhaust memory nor take time.
+TEST_F(StoreFilesTest, ADamagedCountIsCutToTheEntriesTheFileHolds) {
+    const struct {
+        const char* count;
+        std::int32_t categories;
+    } cases[] = {
+        {"2000000000", 3},  // three names, the third after a gap
+        {"1e9", 3},
+        {"107", 107},  // 6 line ends, 7 lines (the last one empty) + 100: believed
+        {"108", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        put("count.data", std::string("[data1]\r\ncount=") + c.count +
+                              "\r\n[data2]\r\nname1=A\r\nname3=C\r\nname2000=far\r\n");
+        put("data1.data",
+            "[data1]\r\ncount=2000000000\r\n[data2]\r\nname1=one\r\nindex2=5\r\n"
+            "path99999999=/far/away\r\n");
+        const Store store = load();
+        EXPECT_EQ(store.Categories.Count(), c.categories);
+        EXPECT_EQ(store.Categories.Names[2], "C");
+        EXPECT_EQ(store.Categories.ItemCounts[0], 2);
+        EXPECT_EQ(shown(store).substr(0, 22), "[A]\none|||||-1\n|||||5\n");
+    }
 }
 
 TEST_F(StoreFilesTest, MissingOrNegativeCategoryCountGivesNoCategories) {
