@@ -1,5 +1,6 @@
 #include "launcher/app/main_window.h"
 
+#include "base/panel_schedule.h"
 #include "launcher/app/load_store.h"
 #include "launcher/app/program_commands.h"
 #include "launcher/core/app_state.h"
@@ -42,7 +43,6 @@ constexpr const char* kWindowClassName = "Pondrel_Zentra";
 // Outer sizes, frame included.
 constexpr QSize kDesignedSize(600, 340);
 constexpr QSize kMinimumSize(480, 272);
-constexpr int kPanelPeriodMs = 60000;
 
 }  // namespace
 
@@ -138,7 +138,7 @@ void MainWindow::onCreated() {
     // A save that a crash interrupted is finished (or thrown away) before anything under
     // "data" is read; a second instance never gets here.
     RecoverDataFolder(ProgramFolderOfExecutable() + "data/");
-    ui::SetTimerPeriod(panelTimer_, kPanelPeriodMs);
+    ui::SetTimerPeriod(panelTimer_, base::kPanelFirstPeriodMs);
     // Qt draws every control with the desktop's style: there is no separate switch.
     setWindowTitle(kMainWindowCaption);
     dropTarget_->Register(this);
@@ -149,6 +149,7 @@ void MainWindow::onCreated() {
     infoBox_->setGeometry(itemListTemplate_->geometry());
     infoBox_->setPlainText(HelpText());
     FillAppStatePaths();
+    webPanel_->StartRotation(panelTimer_, appState().ProgramFolder);
     ReadSettings();
     const Settings& values = settings();
     if (values.Key > 0)
