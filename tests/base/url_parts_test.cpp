@@ -21,7 +21,7 @@ TEST(UrlParts, HostPathAndPortOfAddresses) {
         {"ftp://files/x", "ftp", "ftp:", "//files/x", 0},
         // "http://" is found anywhere, in its own case only.
         {"see http://Host/p", "host", "host", "/p", 80},
-        {"HTTP://Host/p", "http:", "http:", "//Host/p", 0},
+        {"HTTP://Host/p", "http", "http:", "//Host/p", 0},
         // A host that also occurs in the scheme still gets its own path.
         {"http://t/x", "t", "t", "/x", 80},
         {"http://h:x/y", "h", "h:x", "/y", 0},
