@@ -19,6 +19,8 @@ public:
     std::string ReadText();
     std::string ReadBytes();
 
+    // Reading starts again at the beginning.
+    void Rewind() { readAt_ = 0; }
     // Empties the stream; writing and reading start again at its beginning.
     void Clear();
     bool Empty() const { return bytes_.empty(); }

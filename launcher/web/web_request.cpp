@@ -30,7 +30,7 @@ public:
     ~LeftWorkers() {
         std::lock_guard lock(mutex_);
         for (auto& [thread, exchange] : workers_) {
-            exchange->Interrupt().Interrupt();
+            exchange->Abandon();
             thread.join();
         }
     }
@@ -208,8 +208,8 @@ bool RequestWorker(RequestExchange& exchange) {
     const std::string& method = (*fields)[kVerb];
     if (!IsGet(method) && !IsPost(method))
         return false;
-    const platform::HttpExchangeReply reply =
-        platform::HttpExchange(ExchangeRequest(*fields, exchange.Deadline()), exchange.Interrupt());
+    const platform::HttpExchangeReply reply = platform::HttpExchange(
+        ExchangeRequest(*fields, exchange.Deadline()), exchange.TransferInterrupt());
     const std::string headerText = base::FitRawHeaders(reply.rawHeaders);
     if (!exchange.Reply(headerText, reply.body))
         return false;
@@ -241,6 +241,7 @@ std::string WebRequest(std::string_view address, const WebRequestOptions& option
     }
     worker.join();
     base::RequestPacket& packet = exchange->Packet();
+    packet.Rewind();
     const std::string tag = packet.ReadText();
     const std::string headerText = packet.ReadText();
     std::string body = packet.ReadBytes();

@@ -76,7 +76,7 @@ public:
     // The end of the worker's run: it touches nothing of the exchange afterwards.
     void Finish();
     bool Finished();
-    platform::HttpInterrupt& Interrupt() { return interrupt_; }
+    platform::HttpInterrupt& TransferInterrupt() { return interrupt_; }
     // The end of the caller's time limit.
     std::chrono::steady_clock::time_point Deadline() const { return deadline_; }
 
