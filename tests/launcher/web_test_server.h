@@ -10,7 +10,8 @@
 
 // /echo answers with one "name=value" line per field of the request; /post hands a POST on
 // to /echo through nginx's proxy, which reads the body so that the log shows it.
-// /cookie/* set cookies; /pad sets a cookie and a header "X-Pad: -" + the query's fill.
+// /cookie/* set cookies; /pad sets a cookie and a header "X-Pad: -" + the query's fill;
+// /box, the panel's fallback page, is HTML.
 inline constexpr const char* kWebLocations = R"(
     location = /echo {
       default_type text/plain;
@@ -23,6 +24,7 @@ inline constexpr const char* kWebLocations = R"(
       return 200 "set";
     }
     location = /cookie/nameless { add_header Set-Cookie "flag"; return 200 "set"; }
+    location = /box { default_type text/html; }
     location = /pad { add_header Set-Cookie "padded=1"; add_header X-Pad "-$arg_fill"; return 200 "padded"; }
 )";
 

@@ -2,8 +2,10 @@
 // that the user clicks opens outside, and a page reaches no file, window, dialog, download
 // or clipboard of the user's.
 
+#include "base/page_list.h"
 #include "launcher/web/web_panel.h"
 #include "launcher_test_support.h"
+#include "platform/clock.h"
 #include "platform/shell_open.h"
 #include "support/start_record.h"
 #include "support/x_server.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -22,13 +25,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr const char* kGreenPage = R"page(<html><body style="margin:0;background:rgb(0,200,0)">
-<a id="link" href="/clicked.html" style="display:block;width:100%;height:100%"></a>
+<a href="/clicked.html" style="display:block;width:100vw;height:100vh"></a>
 </body></html>)page";
 
 constexpr const char* kRedPage =
@@ -90,13 +95,22 @@ struct ShownPanel {
     }
     bool showsGreen() const {
         const QImage shot = screen();
-        for (const QPoint at : {QPoint(10, 10), QPoint(200, 100), QPoint(390, 190)})
+        for (const QPoint at : {QPoint(10, 190), QPoint(200, 100), QPoint(390, 190)})
             if (!IsGreen(shot.pixel(at)))
                 return false;
         return true;
     }
     bool openedOutside() const { return fs::exists(record); }
 };
+
+// Whether a library of the browser engine is loaded in this process.
+bool EngineLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("WebEngine") != std::string::npos)
+            return true;
+    return false;
+}
 
 bool ViewModuleBuilt() {
     return fs::exists(LAUNCHER_APP_DIR "/libpage_view.so");
@@ -109,21 +123,46 @@ TEST(WebView, ShowsAPageOfTheListAndOpensClickedLinksOutside) {
     }
     if (!ViewModuleBuilt())
         GTEST_SKIP() << "built without the web view";
-    ShownPanel shown(kGreenPage);
+    auto owned = std::make_unique<ShownPanel>(kGreenPage);
+    ShownPanel& shown = *owned;
     ASSERT_TRUE(shown.server.Started());
-    EXPECT_EQ(shown.panel->view(), nullptr);  // nothing of the engine before the first page
+    // Nothing of the engine before the first page, then its view.
+    EXPECT_FALSE(EngineLoaded());
+    EXPECT_EQ(shown.panel->view(), nullptr);
     shown.panel->tick();
     ASSERT_TRUE(waitFor([&] { return shown.showsGreen(); }, 30000));
 
+    // A real click of the X server's; the page may take a moment to take input once drawn.
     const QPoint inPage = shown.panel->mapToGlobal(QPoint(200, 100));
-    QProcess::execute("xdotool", {"mousemove", QString::number(inPage.x()),
-                                  QString::number(inPage.y()), "click", "1"});
-    ASSERT_TRUE(waitFor([&] { return shown.openedOutside(); }, 10000));
+    for (int tries = 0; tries < 10 && !shown.openedOutside(); ++tries) {
+        QProcess::execute("xdotool", {"mousemove", QString::number(inPage.x()),
+                                      QString::number(inPage.y()), "click", "1"});
+        waitFor([&] { return shown.openedOutside(); }, 1000);
+    }
     const std::optional<StartRecord> start = TakeStartRecord(shown.record);
     ASSERT_TRUE(start);
     EXPECT_EQ(start->argv.back(), shown.server.Url("/clicked.html"));
     waitFor([] { return false; }, 1000);
     EXPECT_TRUE(shown.showsGreen());  // the panel keeps its page
+
+    // A page that never finishes loading holds up neither the window nor its closing.
+    SilentServer silent;
+    shown.server.serve("tool/boxlist.txt", silent.Url("/never"));
+    std::uint32_t seed = 0;
+    while (base::PickPage(2, seed) != 1)  // the second member, the silent page
+        ++seed;
+    platform::SetClockForTesting({[seed] { return seed; }, {}});
+    shown.panel->tick();
+    ASSERT_TRUE(
+        waitFor([&] { return shown.panel->address().toStdString() == silent.Url("/never"); }));
+    QElapsedTimer clock;
+    clock.start();
+    bool handled = false;
+    QTimer::singleShot(100, [&] { handled = true; });
+    EXPECT_TRUE(waitFor([&] { return handled; }, 1000));
+    owned.reset();
+    EXPECT_LT(clock.elapsed(), 3000);
+    platform::SetClockForTesting({});
 }
 
 TEST(WebView, APageReachesNoFileWindowDialogDownloadOrClipboard) {

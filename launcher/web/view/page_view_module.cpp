@@ -5,6 +5,8 @@
 
 #include "launcher/web/page_view.h"
 
+#include <QChildEvent>
+#include <QElapsedTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -17,33 +19,81 @@ bool IsWebAddress(const QUrl& url) {
     return url.scheme() == "http" || url.scheme() == "https";
 }
 
-void OpenWebLink(const OpenLinkFunction& openLink, const QUrl& url) {
-    if (IsWebAddress(url))
-        openLink(url);
-}
+// The user's clicks and key presses in the view. The engine reports a page's own scripted
+// navigations as link clicks too: only one that comes just after the user acted is the
+// user's.
+class UserActions : public QObject {
+public:
+    explicit UserActions(QWidget* view) : QObject(view) { view->installEventFilter(this); }
+
+    // Whether the user clicked or pressed a key in the view just now; each action counts
+    // once.
+    bool TakeRecent() {
+        const bool recent = last_.isValid() && last_.elapsed() < kRecentMs;
+        last_.invalidate();
+        return recent;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) {
+            // The engine's input widget is made with the first page.
+            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+                child->installEventFilter(this);
+        } else if (event->type() == QEvent::MouseButtonRelease ||
+                   event->type() == QEvent::KeyPress) {
+            last_.start();
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kRecentMs = 1000;
+    QElapsedTimer last_;
+};
+
+// Opens a web link outside when the user has just acted; a page's own attempts go nowhere.
+class LinkOpener {
+public:
+    LinkOpener(UserActions* actions, OpenLinkFunction openLink)
+        : actions_(actions), openLink_(std::move(openLink)) {}
+
+    // True when the link was the user's, whether or not it could be opened.
+    bool Open(const QUrl& url) const {
+        if (!actions_->TakeRecent())
+            return false;
+        if (IsWebAddress(url))
+            openLink_(url);
+        return true;
+    }
+
+private:
+    UserActions* actions_;
+    OpenLinkFunction openLink_;
+};
 
 // The page of a window that a page asks for: its first navigation, the address of the
 // link, is opened outside and the page goes away.
 class LinkCatcher : public QWebEnginePage {
 public:
-    LinkCatcher(QWebEngineProfile* profile, QObject* parent, OpenLinkFunction openLink)
-        : QWebEnginePage(profile, parent), openLink_(std::move(openLink)) {}
+    LinkCatcher(QWebEngineProfile* profile, QObject* parent, const LinkOpener& opener)
+        : QWebEnginePage(profile, parent), opener_(opener) {}
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-        OpenWebLink(openLink_, url);
+        opener_.Open(url);
         deleteLater();
         return false;
     }
 
 private:
-    OpenLinkFunction openLink_;
+    LinkOpener opener_;
 };
 
 class PanelPage : public QWebEnginePage {
 public:
-    PanelPage(QWebEngineProfile* profile, QObject* parent, OpenLinkFunction openLink)
-        : QWebEnginePage(profile, parent), openLink_(std::move(openLink)) {
+    PanelPage(QWebEngineProfile* profile, QObject* parent, LinkOpener opener)
+        : QWebEnginePage(profile, parent), opener_(std::move(opener)) {
         connect(this, &QWebEnginePage::featurePermissionRequested, this,
                 [this](const QUrl& origin, Feature feature) {
                     setFeaturePermission(origin, feature, PermissionDeniedByUser);
@@ -51,17 +101,16 @@ public:
     }
 
 protected:
+    // A link that the user follows opens outside; the page may still move on by itself.
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool) override {
-        if (type == NavigationTypeLinkClicked) {
-            OpenWebLink(openLink_, url);
+        if (type == NavigationTypeLinkClicked && opener_.Open(url))
             return false;
-        }
         return IsWebAddress(url) || url.scheme() == "about" || url.scheme() == "data" ||
                url.scheme() == "blob";
     }
 
     QWebEnginePage* createWindow(WebWindowType) override {
-        return new LinkCatcher(profile(), parent(), openLink_);
+        return new LinkCatcher(profile(), parent(), opener_);
     }
 
     QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override {
@@ -74,7 +123,7 @@ protected:
     }
 
 private:
-    OpenLinkFunction openLink_;
+    LinkOpener opener_;
 };
 
 void Restrict(QWebEngineSettings* settings) {
@@ -96,7 +145,8 @@ public:
         profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_,
                          [](QWebEngineDownloadRequest* download) { download->cancel(); });
-        view_->setPage(new PanelPage(profile_, view_, std::move(openLink)));
+        view_->setPage(new PanelPage(profile_, view_,
+                                     LinkOpener(new UserActions(view_), std::move(openLink))));
         Restrict(view_->page()->settings());
         view_->setContextMenuPolicy(Qt::NoContextMenu);
     }
