@@ -15,6 +15,7 @@
 #include "launcher/app/main_window.h"
 #include "launcher/core/app_state.h"
 #include "launcher/web/web_panel.h"
+#include "tests/support/loaded_libraries.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -52,14 +53,6 @@ long StatusKib(const std::string& pid, const std::string& field) {
         if (key == field + ":" && status >> value)
             return value;
     return 0;
-}
-
-bool EngineLoaded() {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find("WebEngine") != std::string::npos)
-            return true;
-    return false;
 }
 
 // The resident memory of this process's descendants (the engine's helper processes).
@@ -105,7 +98,7 @@ int RunLauncher(int argc, char** argv, const std::string& folder, const char* se
     while (!(window.storeLoaded() && window.isEnabled()))
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     const std::int64_t ready = MonotonicNs();
-    const bool engineAtStart = EngineLoaded();
+    const bool engineAtStart = LibraryLoaded("WebEngine");
     long pageKib = 0;
     long helpersKib = 0;
     if (server) {

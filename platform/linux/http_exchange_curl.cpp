@@ -80,7 +80,10 @@ void SetOptions(CURL* curl, const HttpExchangeRequest& request, curl_slist* head
                          static_cast<curl_off_t>(request.body.size()));
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
     }
-    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    // A method in another case goes out as given; the plain ones are left to the library,
+    // which turns a POST into a GET where a redirect asks for it.
+    if (request.method != "GET" && request.method != "POST")
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     curl_easy_setopt(curl, CURLOPT_USERAGENT, request.agent.c_str());
     curl_easy_setopt(curl, CURLOPT_PROXY, request.proxy.c_str());
     if (!request.user.empty()) {

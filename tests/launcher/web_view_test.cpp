@@ -7,6 +7,7 @@
 #include "launcher_test_support.h"
 #include "platform/clock.h"
 #include "platform/shell_open.h"
+#include "support/loaded_libraries.h"
 #include "support/start_record.h"
 #include "support/x_server.h"
 #include "web_test_server.h"
@@ -25,7 +26,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace {
@@ -103,15 +103,6 @@ struct ShownPanel {
     bool openedOutside() const { return fs::exists(record); }
 };
 
-// Whether a library of the browser engine is loaded in this process.
-bool EngineLoaded() {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find("WebEngine") != std::string::npos)
-            return true;
-    return false;
-}
-
 bool ViewModuleBuilt() {
     return fs::exists(LAUNCHER_APP_DIR "/libpage_view.so");
 }
@@ -127,7 +118,7 @@ TEST(WebView, ShowsAPageOfTheListAndOpensClickedLinksOutside) {
     ShownPanel& shown = *owned;
     ASSERT_TRUE(shown.server.Started());
     // Nothing of the engine before the first page, then its view.
-    EXPECT_FALSE(EngineLoaded());
+    EXPECT_FALSE(LibraryLoaded("WebEngine"));
     EXPECT_EQ(shown.panel->view(), nullptr);
     shown.panel->tick();
     ASSERT_TRUE(waitFor([&] { return shown.showsGreen(); }, 30000));
