@@ -13,8 +13,8 @@ prefix=${1:-$root/build-web-bench}
 starts=${2:-20}
 
 . "$root/bench/common.sh"
-cmake -S "$root" -B "$prefix-view" -DLAUNCHER_WEB_VIEW=ON >/dev/null
-cmake -S "$root" -B "$prefix-none" -DLAUNCHER_WEB_VIEW=OFF >/dev/null
+cmake -S "$root" -B "$prefix-view" -G Ninja -DLAUNCHER_WEB_VIEW=ON >/dev/null
+cmake -S "$root" -B "$prefix-none" -G Ninja -DLAUNCHER_WEB_VIEW=OFF >/dev/null
 build=$prefix-view build_bench bench_web_start
 ninja -C "$prefix-view" -j"${JOBS:-2}" page_view >/dev/null
 build=$prefix-none build_bench bench_web_start
