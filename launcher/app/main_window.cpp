@@ -1,5 +1,6 @@
 #include "launcher/app/main_window.h"
 
+#include "base/panel_schedule.h"
 #include "launcher/app/load_store.h"
 #include "launcher/app/program_commands.h"
 #include "launcher/core/app_state.h"
@@ -43,7 +44,6 @@ namespace {
 // Outer sizes, frame included.
 constexpr QSize kDesignedSize(600, 340);
 constexpr QSize kMinimumSize(480, 272);
-constexpr int kPanelPeriodMs = 60000;
 
 }  // namespace
 
@@ -150,7 +150,7 @@ void MainWindow::onCreated() {
     // A save that a crash interrupted is finished (or thrown away) before anything under
     // "data" is read; a second instance never gets here.
     recoverDataFolder();
-    ui::SetTimerPeriod(panelTimer_, kPanelPeriodMs);
+    ui::SetTimerPeriod(panelTimer_, base::kPanelFirstPeriodMs);
     // Qt draws every control with the desktop's style: there is no separate switch.
     setWindowTitle(kMainWindowCaption);
     dropTarget_->Register(this);
@@ -161,6 +161,7 @@ void MainWindow::onCreated() {
     infoBox_->setGeometry(itemListTemplate_->geometry());
     infoBox_->setPlainText(HelpText());
     FillAppStatePaths();
+    webPanel_->StartRotation(panelTimer_, appState().ProgramFolder);
     ReadSettings();
     const Settings& values = settings();
     if (values.Key > 0)

@@ -39,6 +39,7 @@ public:
     QTreeWidget* categoryList() const { return categoryList_; }
     QTreeWidget* itemListTemplate() const { return itemListTemplate_; }
     QTextEdit* infoBox() const { return infoBox_; }
+    WebPanel* webPanel() const { return webPanel_; }
     CategoryPanel& panel() const { return *panel_; }
     TrayIcon* trayIcon() const { return trayIcon_; }
     QMenu* dataMenu() const { return dataMenu_; }

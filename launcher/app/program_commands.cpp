@@ -10,6 +10,7 @@
 #include "launcher/shell/updater_launch.h"
 #include "launcher/ui/roller_menu.h"
 #include "launcher/ui/services.h"
+#include "launcher/web/web_panel.h"
 #include "platform/message_box.h"
 
 #include <QMenu>
@@ -47,10 +48,12 @@ void openSettingsWindow(MainWindow& window) {
     SettingsWindow::Open(std::move(host));
 }
 
+// The help covers the place of the item views; the web panel stays above it.
 void showHelp(MainWindow& window) {
     window.infoBox()->setPlainText(HelpText());
     window.infoBox()->show();
     window.infoBox()->raise();
+    window.webPanel()->raise();
 }
 
 void runEntry(MainWindow& window, int entry) {

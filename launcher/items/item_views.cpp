@@ -67,6 +67,7 @@ void ShowCategory(CategoryPanel& panel, std::int32_t row) {
                   true);
     if (QTreeWidget* view = ItemViewOf(panel, slot)) {
         view->show();
+        view->raise();  // above the web panel and the help: a page never hides the items
         view->setFocus();
     }
     panel.state().OpenCategoryRow = row;
