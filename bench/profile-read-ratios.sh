@@ -19,7 +19,7 @@ build_bench bench_profile_read bench_profile_process
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 program="$build/bench/bench_profile_process"
-"$program" make "$work/items.data" 100000
+"$program" make "$work/items.data" 100000 >/dev/null
 for categories in 10 100 1000; do
   "$program" make-store "$work/store$categories" "$categories" >/dev/null
 done
