@@ -30,11 +30,17 @@ ln -s "$prefix-view/app/libpage_view.so" "$work/page/"
 engine=$(find /usr/lib -name 'libQt6WebEngineWidgets.so.6' | head -n1)
 
 results=$work/results
+start() {  # start KIND: one start of that launcher, its figures appended to the results
+  case $1 in
+    none) "$prefix-none/bench/bench_web_start" measure "$work/none" ;;
+    view) "$prefix-view/bench/bench_web_start" measure "$work/view" ;;
+    eager) LD_PRELOAD=$engine "$prefix-none/bench/bench_web_start" measure "$work/none" 2>/dev/null ;;
+  esac | sed "s/^/$1 /" >>"$results"
+}
+# Rounds in alternating order, so that neither kind always starts right after the other.
 for ((i = 0; i < starts; i++)); do
-  "$prefix-none/bench/bench_web_start" measure "$work/none" | sed 's/^/none /' >>"$results"
-  "$prefix-view/bench/bench_web_start" measure "$work/view" | sed 's/^/view /' >>"$results"
-  LD_PRELOAD=$engine "$prefix-none/bench/bench_web_start" measure "$work/none" 2>/dev/null |
-    sed 's/^/eager /' >>"$results"
+  if ((i % 2)); then order="view none eager"; else order="eager none view"; fi
+  for kind in $order; do start "$kind"; done
 done
 
 # A page for the memory after the first page: nginx on a free loopback port.
@@ -74,6 +80,9 @@ for line in open(sys.argv[1]):
 def median(kind, key):
     return statistics.median(r[key] for r in runs[kind])
 
+def fastest(kind):
+    return min(r["startup_ms"] for r in runs[kind])
+
 starts = len(runs["none"])
 print(f"Launcher start-up, process start to the loaded main window (empty store, offscreen);"
       f" median of {starts} alternating starts")
@@ -81,9 +90,11 @@ for kind, title in (("none", "built without the web view"),
                     ("view", "with the web view, panel not loaded yet"),
                     ("eager", "engine library linked in from the start")):
     engine = sum(r["engine_at_start"] for r in runs[kind])
-    print(f"  {title:42} {median(kind, 'startup_ms'):7.1f} ms  peak {median(kind, 'peak_kib') / 1024:6.1f} MiB"
+    print(f"  {title:42} {median(kind, 'startup_ms'):7.1f} ms (fastest {fastest(kind):6.1f})"
+          f"  peak {median(kind, 'peak_kib') / 1024:6.1f} MiB"
           f"  (engine loaded at start in {engine} of {len(runs[kind])})")
-print(f"  ratio with view / without: time {median('view', 'startup_ms') / median('none', 'startup_ms'):.3f},"
+print(f"  ratio with view / without: time {median('view', 'startup_ms') / median('none', 'startup_ms'):.3f}"
+      f" (fastest {fastest('view') / fastest('none'):.3f}),"
       f" peak memory {median('view', 'peak_kib') / median('none', 'peak_kib'):.3f}")
 print(f"  for scale, engine linked in / without: time {median('eager', 'startup_ms') / median('none', 'startup_ms'):.2f},"
       f" peak memory {median('eager', 'peak_kib') / median('none', 'peak_kib'):.2f}")

@@ -28,6 +28,14 @@
 #include <filesystem>
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer: the browser engine's own code frees some objects with the
+// size of another type, which is not ours to mend.
+extern "C" const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
