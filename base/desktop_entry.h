@@ -1,5 +1,5 @@
 #pragma once
-// The text rules of desktop entry files (Desktop Entry Specification 1.5): the
+// The text rules of desktop entry files (the freedesktop.org desktop entry format): the
 // [Desktop Entry] group, its string escapes, localized keys and the Exec key's quoting and
 // field codes. No file is read here.
 

@@ -75,8 +75,8 @@ QString WithoutImageSuffix(const QString& name) {
 }
 
 // An icon outside the themes: <name>.png, .svg or .xpm (or <name> itself when it has the
-// suffix) in the "pixmaps" folder of an XDG data folder, as the icon theme specification
-// falls back to /usr/share/pixmaps.
+// suffix) in the "pixmaps" folder of an XDG data folder, as icon theme lookups
+// fall back to /usr/share/pixmaps.
 std::optional<QImage> PixmapsIcon(const QString& name, const QString& stem, int size) {
     for (const QString& data :
          QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
