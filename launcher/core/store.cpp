@@ -1,6 +1,7 @@
 #include "launcher/core/store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -90,11 +91,13 @@ std::int32_t Store::AddCategory(const std::string& name) {
     Categories.ItemCounts[i] = 0;
     Categories.InUse[i] = 1;
     Categories.Rows.push_back(slot);
+    changed();
     return slot;
 }
 
 void Store::RenameCategory(std::int32_t categorySlot, const std::string& name) {
     Categories.Names[indexOf(categorySlot)] = name;
+    changed();
 }
 
 std::int32_t Store::DeleteCategoryRow(std::int32_t row) {
@@ -107,10 +110,12 @@ std::int32_t Store::DeleteCategoryRow(std::int32_t row) {
     Categories.InUse[i] = 0;
     ItemsOf(slot).Clear();
     Categories.Rows.erase(Categories.Rows.begin() + row);
+    changed();
     return slot;
 }
 
 bool Store::SwapCategoryRows(std::int32_t rowA, std::int32_t rowB) {
+    changed();
     return swapRows(Categories.Rows, rowA, rowB);
 }
 
@@ -123,6 +128,7 @@ std::int32_t Store::AddItem(std::int32_t categorySlot, const LaunchItem& item) {
         table.SetItem(slot, item);
     table.Rows.push_back(slot);
     ++Categories.ItemCounts[indexOf(categorySlot)];
+    changed();
     return slot;
 }
 
@@ -135,11 +141,27 @@ std::int32_t Store::DeleteItemRow(std::int32_t categorySlot, std::int32_t row) {
     table.InUse[indexOf(slot)] = 0;
     table.Rows.erase(table.Rows.begin() + row);
     --Categories.ItemCounts[indexOf(categorySlot)];
+    changed();
     return slot;
 }
 
 bool Store::SwapItemRows(std::int32_t categorySlot, std::int32_t rowA, std::int32_t rowB) {
+    changed();
     return swapRows(ItemsOf(categorySlot).Rows, rowA, rowB);
+}
+
+void Store::ModifyItem(std::int32_t categorySlot, std::int32_t itemSlot, const LaunchItem& item) {
+    ItemsOf(categorySlot).SetItem(itemSlot, item);
+    changed();
+}
+
+std::uint64_t Store::NewStoreVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+void Store::changed() {
+    version_ = NewStoreVersion();
 }
 
 Store& store() {

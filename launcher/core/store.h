@@ -96,6 +96,19 @@ struct Store {
     std::int32_t DeleteItemRow(std::int32_t categorySlot, std::int32_t row);
     // Swaps two rows of a category's item view. False when a row is missing or both are one.
     bool SwapItemRows(std::int32_t categorySlot, std::int32_t rowA, std::int32_t rowB);
+    // Writes new values into a live item's slot; its row stays where it is.
+    void ModifyItem(std::int32_t categorySlot, std::int32_t itemSlot, const LaunchItem& item);
+
+    // A number that every change made through the operations above renews, unique in the
+    // process (a store made anew never repeats one), so that what is derived from the store
+    // (the search index) is made again only when the store changed.
+    std::uint64_t Version() const { return version_; }
+
+private:
+    void changed();
+
+    std::uint64_t version_ = NewStoreVersion();
+    static std::uint64_t NewStoreVersion();
 };
 
 // The launcher's one store.

@@ -23,6 +23,7 @@ bool readNumber(std::string_view& line, std::int64_t& number) {
 void UsageCounts::Load(const std::string& path) {
     path_ = path;
     usage_.clear();
+    ++version_;
     const platform::FileRead file = platform::ReadWholeFile(path, kMaxUsageFileBytes);
     std::string_view rest = file.bytes;
     while (!rest.empty()) {
@@ -49,6 +50,7 @@ void UsageCounts::RecordStart(const std::string& itemPath, std::int64_t now) {
     ItemUsage& usage = usage_[itemPath];
     ++usage.count;
     usage.lastStart = now;
+    ++version_;
 }
 
 ItemUsage UsageCounts::Of(const std::string& itemPath) const {

@@ -21,8 +21,11 @@ public:
 
     void RecordStart(const std::string& itemPath, std::int64_t now);
     ItemUsage Of(const std::string& itemPath) const;
+    // Changes with every load and every recorded start.
+    std::uint64_t Version() const { return version_; }
 
 private:
+    std::uint64_t version_ = 0;
     std::string path_;
     std::unordered_map<std::string, ItemUsage> usage_;
 };

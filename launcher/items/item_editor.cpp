@@ -212,9 +212,9 @@ void ItemEditorWindow::save() {
     if (state_.ItemEditorMode == kNewMode) {
         AppendItemRow(panel_, category, panel_.store().AddItem(category, editorItem_));
     } else if (state_.ItemEditorMode == kModifyMode) {
-        ItemTable& items = panel_.store().ItemsOf(category);
-        if (const std::int32_t slot = items.SlotAt(state_.EditedItemRow - 1))
-            items.SetItem(slot, editorItem_);
+        Store& items = panel_.store();
+        if (const std::int32_t slot = items.ItemsOf(category).SlotAt(state_.EditedItemRow - 1))
+            items.ModifyItem(category, slot, editorItem_);
         UpdateItemRow(panel_, category, state_.EditedItemRow);
     }
     End();

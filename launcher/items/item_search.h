@@ -1,6 +1,7 @@
 #pragma once
 // Finding items of every category by what the user types. The index is made from the store
-// when a search begins; each key then ranks the items: exact name, name prefix, word start,
+// when a search begins and kept until the store or the usage counts change; each key then
+// ranks the items: exact name, name prefix, word start,
 // substring, path, and among equal matches the items started more often and more recently
 // first, then the list order.
 
@@ -22,7 +23,9 @@ struct SearchHit {
 
 class ItemSearchIndex {
 public:
-    void Build(const Store& store, const UsageCounts& usage);
+    // Makes the index from the store unless it was made from this store and these counts as
+    // they are now.
+    void Update(const Store& store, const UsageCounts& usage);
     std::size_t size() const { return entries_.size(); }
 
     // The best matches, at most limit of them. A query that extends the one before looks
@@ -42,7 +45,19 @@ private:
         std::uint16_t initialsLength = 0;
         std::uint16_t fileLength = 0;
     };
+    struct StartedEntry;
     base::MatchRank rank(const Entry& entry, std::string_view query) const;
+    void build(const Store& store, const UsageCounts& usage);
+    void orderByUsage(std::vector<StartedEntry> started);
+
+    struct Source {
+        const Store* store = nullptr;
+        std::uint64_t storeVersion = 0;
+        const UsageCounts* usage = nullptr;
+        std::uint64_t usageVersion = 0;
+        bool operator==(const Source&) const = default;
+    };
+    Source source_;
 
     std::vector<Entry> entries_;
     std::string texts_;

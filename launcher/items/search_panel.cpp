@@ -56,12 +56,12 @@ SearchPanel::SearchPanel(CategoryPanel& panel)
     connect(results_, &QTreeWidget::itemActivated, this, [this] { startChosen(false); });
     box_->installEventFilter(this);
     panel.infoBox()->installEventFilter(this);  // follows the item area's place and size
-    qApp->installEventFilter(this);                // printable keys in the window's lists
+    qApp->installEventFilter(this);             // printable keys in the window's lists
 }
 
 void SearchPanel::Begin(const QString& text) {
     if (isHidden()) {
-        index_.Build(panel_.store(), usageCounts());
+        index_.Update(panel_.store(), usageCounts());
         placeOverItemArea();
         show();
         raise();

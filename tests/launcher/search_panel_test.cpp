@@ -119,6 +119,18 @@ TEST(SearchPanel, EnterStartsTheChosenItemAndTheCountsSurviveARestart) {
     EXPECT_EQ(launcher.results(), QStringList{"记事本|工具"});
 }
 
+TEST(SearchPanel, ASearchAfterAChangeFindsTheItemsAsTheyAreNow) {
+    SearchLauncher launcher;
+    launcher.type(launcher.list, "n");
+    ASSERT_EQ(launcher.results(), (QStringList{"Notes|办公", "Thunderbird Mail|工具"}));
+    launcher.key(Qt::Key_Escape);
+    launcher.clickRow(0);
+    launcher.view(1)->setCurrentItem(launcher.view(1)->topLevelItem(0));
+    trigger(launcher.window->panel().itemMenu(), "&4.删除项目");
+    launcher.type(launcher.view(1), "n");
+    EXPECT_EQ(launcher.results(), QStringList{"Thunderbird Mail|工具"});
+}
+
 TEST(SearchPanel, UpDownChooseAndADamagedCountsFileCountsNothing) {
     SearchLauncher launcher;
     LauncherTestFolders::writeFile(launcher.folders.dataPath() + "usage.txt",
