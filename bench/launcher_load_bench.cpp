@@ -91,7 +91,7 @@ qint64 iconNanoseconds(MainWindow& window) {
 }
 
 // Typing into the search as a user does, key by key: the time from each key to the updated
-// result list (the first key also makes the index), against a plain substring scan of the
+// result list (the first key of the first search also makes the index), against a plain substring scan of the
 // same names for the same text; and the memory that the index adds.
 void search(MainWindow& window) {
     std::vector<std::string> names;
