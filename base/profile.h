@@ -17,9 +17,12 @@ namespace base {
 // large file is never held both as it was read and as its text.
 class ProfileTextDecoder {
 public:
+    // Told of the text's room when Expect has made it, before the text fills it.
+    using RoomAdvice = void (*)(char* room, std::size_t bytes);
+
     // room: a string whose room the text may take (what it holds is dropped), so that a
     // reader of many files allocates once.
-    explicit ProfileTextDecoder(std::string room = {});
+    explicit ProfileTextDecoder(std::string room = {}, RoomAdvice advice = nullptr);
     // The size of the whole file, when known: its text gets its room at once.
     void Expect(std::size_t fileBytes);
     void Append(std::string_view piece);
@@ -31,6 +34,7 @@ private:
     std::size_t Decode(std::string_view bytes, bool atEnd);
 
     State state_ = State::Start;
+    RoomAdvice advice_;
     std::string text_;
     std::string held_;  // the first bytes until the encoding shows, then a cut character
 };

@@ -13,13 +13,16 @@ constexpr std::size_t kCharBytes = 4;
 
 }  // namespace
 
-ProfileTextDecoder::ProfileTextDecoder(std::string room) : text_(std::move(room)) {
+ProfileTextDecoder::ProfileTextDecoder(std::string room, RoomAdvice advice)
+    : advice_(advice), text_(std::move(room)) {
     text_.clear();
 }
 
 void ProfileTextDecoder::Expect(std::size_t fileBytes) {
     // Two bytes of code page 936 or of UTF-16 are at most three of UTF-8.
     text_.reserve(fileBytes + fileBytes / 2);
+    if (advice_)
+        advice_(text_.data(), text_.capacity());
 }
 
 std::size_t ProfileTextDecoder::Decode(std::string_view bytes, bool atEnd) {

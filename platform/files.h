@@ -81,6 +81,11 @@ bool WriteWholeFile(const std::string& path, std::string_view bytes);
 
 bool FileExists(const std::string& path);
 
+// Asks the system to back a large buffer that is about to be filled with large pages, so
+// that filling it takes a few page faults instead of one per 4 KiB. A hint: nothing changes
+// where the system cannot.
+void AdviseLargePages(char* buffer, std::size_t bytes);
+
 // Whether a folder (or a link to one) of exactly this name exists.
 bool IsFolder(const std::string& path);
 

@@ -5,7 +5,7 @@
 namespace platform {
 
 ProfileText ReadProfileText(const std::string& path, std::string room) {
-    base::ProfileTextDecoder decoder(std::move(room));
+    base::ProfileTextDecoder decoder(std::move(room), AdviseLargePages);
     const FileRead::Failure failure = ReadFileInPieces(
         path, kMaxDataFileBytes,
         {[&](std::uint64_t size) { decoder.Expect(static_cast<std::size_t>(size)); },
