@@ -15,6 +15,7 @@
 #include "launcher/app/main_window.h"
 #include "launcher/core/app_state.h"
 #include "launcher/core/store.h"
+#include "launcher/core/usage_counts.h"
 #include "launcher/items/item_icons.h"
 #include "launcher/items/item_views.h"
 #include "launcher/items/search_panel.h"
@@ -91,18 +92,25 @@ qint64 iconNanoseconds(MainWindow& window) {
 }
 
 // Typing into the search as a user does, key by key: the time from each key to the updated
-// result list (the first key of the first search also makes the index), against a plain substring scan of the
-// same names for the same text; and the memory that the index adds.
+// result list, against a plain substring scan of the same names for the same text; and the
+// memory that the index adds, made when the window is idle after the load.
 void search(MainWindow& window) {
     std::vector<std::string> names;
     for (const std::int32_t slot : store().Categories.Rows)
         for (const std::int32_t itemSlot : store().ItemsOf(slot).Rows)
             names.push_back(store().ItemsOf(slot).Names[static_cast<std::size_t>(itemSlot - 1)]);
     SearchPanel* panel = window.searchPanel();
-    const long before = residentKib();
+    QApplication::processEvents();  // the idle time after the load, before a user types
+    // The panel's index is made by now; a second one of the same store shows its memory.
+    long indexKib = 0;
+    {
+        const long before = residentKib();
+        ItemSearchIndex second;
+        second.Update(store(), usageCounts());
+        indexKib = residentKib() - before;
+    }
     std::printf("{\"items\": %zu, \"keys\": [", names.size());
     const char* separator = "";
-    long indexKib = -1;  // measured after the first search, which made the index
     for (const QString& typed : {QString("xm5"), QString::fromUtf8("项目42-7")}) {
         for (int length = 1; length <= typed.size(); ++length) {
             const QString text = typed.left(length);
@@ -128,8 +136,6 @@ void search(MainWindow& window) {
                 milliseconds(scanNs), found);
             separator = ", ";
         }
-        if (indexKib < 0)
-            indexKib = residentKib() - before;
         panel->End();
     }
     std::printf("], \"index_kib\": %ld, \"rss_kib\": %ld}\n", indexKib, residentKib());

@@ -35,8 +35,8 @@ for line in open(sys.argv[1]):
     runs[run["items"]].append(run)
 
 print("Search, per key: filter and result list update against a plain substring scan of the")
-print("same names (medians of 3 fresh processes; the first key of a fresh process also makes")
-print("the index, which later searches keep while the store is unchanged)")
+print("same names (medians of 3 fresh processes; the index is made when the window is idle")
+print("after the load, and kept while the items and their usage stay unchanged)")
 for items, group in sorted(runs.items()):
     keys = defaultdict(list)
     for run in group:

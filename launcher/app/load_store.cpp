@@ -10,12 +10,14 @@
 #include "launcher/items/item_icons.h"
 #include "launcher/items/item_views.h"
 #include "launcher/items/list_events.h"
+#include "launcher/items/search_panel.h"
 #include "launcher/ui/progress_window.h"
 #include "launcher/ui/services.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -94,6 +96,8 @@ void LoadStore(MainWindow& window) {
             window.activateWindow();
     }
     reportUnreadableFiles(window, load.UnreadableFiles());
+    // The search index is made once the window is idle, before a user can type.
+    QTimer::singleShot(0, window.searchPanel(), &SearchPanel::PrepareIndex);
 }
 
 void FillItemViews(MainWindow& window, int delayMs, std::int64_t extraMs) {

@@ -59,9 +59,13 @@ SearchPanel::SearchPanel(CategoryPanel& panel)
     qApp->installEventFilter(this);             // printable keys in the window's lists
 }
 
+void SearchPanel::PrepareIndex() {
+    index_.Update(panel_.store(), usageCounts());
+}
+
 void SearchPanel::Begin(const QString& text) {
     if (isHidden()) {
-        index_.Update(panel_.store(), usageCounts());
+        PrepareIndex();
         placeOverItemArea();
         show();
         raise();

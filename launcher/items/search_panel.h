@@ -22,6 +22,9 @@ public:
     // Opens the search with text typed (or shows it again with the new text).
     void Begin(const QString& text);
     void End();
+    // Makes the index of the items now, so that the first key of a search finds it made;
+    // a search makes it again only after the items or their usage changed.
+    void PrepareIndex();
 
     QLineEdit* box() const { return box_; }
     QTreeWidget* results() const { return results_; }
