@@ -101,14 +101,11 @@ void search(MainWindow& window) {
             names.push_back(store().ItemsOf(slot).Names[static_cast<std::size_t>(itemSlot - 1)]);
     SearchPanel* panel = window.searchPanel();
     QApplication::processEvents();  // the idle time after the load, before a user types
-    // The panel's index is made by now; a second one of the same store shows its memory.
-    long indexKib = 0;
-    {
-        const long before = residentKib();
-        ItemSearchIndex second;
-        second.Update(store(), usageCounts());
-        indexKib = residentKib() - before;
-    }
+    // A second one of the same store shows its memory and the filter's own time per key.
+    const long before = residentKib();
+    ItemSearchIndex second;
+    second.Update(store(), usageCounts());
+    const long indexKib = residentKib() - before;
     std::printf("{\"items\": %zu, \"keys\": [", names.size());
     const char* separator = "";
     for (const QString& typed : {QString("xm5"), QString::fromUtf8("项目42-7")}) {
@@ -129,16 +126,19 @@ void search(MainWindow& window) {
             for (const std::string& name : names)
                 found += name.find(query) != std::string::npos;
             const qint64 scanNs = timer.nsecsElapsed();
+            timer.restart();
+            second.Find(query, SearchPanel::kShownHits);
+            const qint64 filterNs = timer.nsecsElapsed();
             std::printf(
                 "%s{\"text\": \"%s\", \"first\": %s, \"key_ms\": %.3f, "
-                "\"scan_ms\": %.3f, \"scan_found\": %zu}",
+                "\"filter_ms\": %.3f, \"scan_ms\": %.3f, \"scan_found\": %zu}",
                 separator, query.c_str(), length == 1 ? "true" : "false", milliseconds(keyNs),
-                milliseconds(scanNs), found);
+                milliseconds(filterNs), milliseconds(scanNs), found);
             separator = ", ";
         }
         panel->End();
     }
-    std::printf("], \"index_kib\": %ld, \"rss_kib\": %ld}\n", indexKib, residentKib());
+    std::printf("], \"index_kib\": %ld, \"rss_kib\": %ld}\n", indexKib, residentKib() - indexKib);
 }
 
 int load(const QString& folder, bool searching) {

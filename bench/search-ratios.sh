@@ -45,16 +45,18 @@ for items, group in sorted(runs.items()):
     later, worst = [], 0.0
     for (text, first), samples in keys.items():
         key_ms = statistics.median(s["key_ms"] for s in samples)
+        filter_ms = statistics.median(s["filter_ms"] for s in samples)
         scan_ms = statistics.median(s["scan_ms"] for s in samples)
         if first:
             print(f"  {items:6d} items, first key '{text}': {key_ms:7.2f} ms (scan {scan_ms:6.2f} ms)")
         else:
-            later.append((key_ms, scan_ms))
+            later.append((key_ms, filter_ms, scan_ms))
             worst = max(worst, key_ms)
-    key_ms = statistics.median(k for k, _ in later)
-    scan_ms = statistics.median(s for _, s in later)
+    key_ms, filter_ms, scan_ms = (statistics.median(k[i] for k in later) for i in range(3))
     print(f"  {items:6d} items, later keys: median {key_ms:6.2f} ms, worst {worst:6.2f} ms; "
           f"scan {scan_ms:6.2f} ms; ratio {key_ms / scan_ms:.2f}")
+    print(f"  {items:6d} items, the filter alone (no list update): median {filter_ms:6.2f} ms; "
+          f"ratio to the scan {filter_ms / scan_ms:.2f}")
     index = statistics.median(r["index_kib"] for r in group)
     rss = statistics.median(r["rss_kib"] for r in group)
     print(f"  {items:6d} items, index {index / 1024:.1f} MiB of {rss / 1024:.1f} MiB "
