@@ -102,8 +102,3 @@ std::vector<std::string> ReplacedDataFiles(const std::string& dataFolder) {
     }
     return names;
 }
-
-void DeleteDataFiles(const std::string& dataFolder) {
-    for (const std::string& name : ReplacedDataFiles(dataFolder))
-        platform::RemoveFile(InFolder(dataFolder, name));
-}

@@ -59,9 +59,6 @@ bool IsReplacedDataFileName(std::string_view name);
 // The names of the files directly in dataFolder that a save replaces, sorted.
 std::vector<std::string> ReplacedDataFiles(const std::string& dataFolder);
 
-// Deletes every "*.data" file directly in dataFolder that a save replaces.
-void DeleteDataFiles(const std::string& dataFolder);
-
 // Replaces the "*.data" files of dataFolder by files (names ending in ".data", without
 // separators) as one transaction. True when the new set is in place. False when the new set
 // could not be written (the old set is then untouched) or, after the commit, could not be

@@ -44,22 +44,18 @@ TEST_F(DataFolderFind, FindsMatchingFilesButNoFoldersAndReportsEachEntry) {
     EXPECT_TRUE(FindFiles(folder_ + "/missing", "*.data").empty());
 }
 
-// Names match as names do here: letter case counts. A save deletes stray "*.data" files,
+// Names match as names do here: letter case counts. A save replaces stray "*.data" files,
 // but a name that differs only in case from a file of the store is another file, which the
-// load never read: it stays.
-TEST_F(DataFolderFind, DeleteDataFilesLeavesOtherFilesCaseVariantsAndSubfolders) {
+// load never read: it stays, as do other files and folders.
+TEST_F(DataFolderFind, ASaveReplacesStrayDataFilesButNotCaseVariantsOrOtherFiles) {
     const std::string prefix = folder_ + "/";
     for (const char* name : {"count.data", "set.data", "data2.data", "data02.data", "COUNT.DATA",
                              "Data2.DATA", "Data2.data", "SET.data", "Notes.data", "NOTES.DATA"})
         ASSERT_TRUE(platform::WriteFile(prefix + name, "x"));
 
-    DeleteDataFiles(folder_);
-
-    EXPECT_EQ(FindFiles(folder_, "*"),
-              (Paths{prefix + "B.DATA", prefix + "COUNT.DATA", prefix + "Data2.DATA",
-                     prefix + "Data2.data", prefix + "NOTES.DATA", prefix + "SET.data",
-                     prefix + "c.txt", prefix + "data", prefix + "x.data.bak"}));
-    EXPECT_TRUE(platform::FileExists(prefix + "sub.data/inner.data"));
+    EXPECT_EQ(ReplacedDataFiles(folder_),
+              (std::vector<std::string>{".hidden.data", "Notes.data", "a.data", "count.data",
+                                        "data02.data", "data2.data", "set.data", "z.data"}));
 }
 
 }  // namespace
