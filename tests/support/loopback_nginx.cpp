@@ -23,18 +23,6 @@ sockaddr_in Loopback(int port) {
     return address;
 }
 
-// A socket listening on a free loopback port; sets port.
-int ListenOnFreePort(int& port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = Loopback(0);
-    bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    listen(fd, 64);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    return fd;
-}
-
 bool Accepts(int port) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
     const sockaddr_in address = Loopback(port);
@@ -79,9 +67,20 @@ http {
 
 }  // namespace
 
+int ListenOnFreeLoopbackPort(int& port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = Loopback(0);
+    bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    listen(fd, 64);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
 int UnusedLoopbackPort() {
     int port = 0;
-    close(ListenOnFreePort(port));
+    close(ListenOnFreeLoopbackPort(port));
     return port;
 }
 
@@ -149,7 +148,7 @@ std::vector<std::string> LoopbackNginx::LogLines(std::size_t atLeast) const {
 }
 
 SilentServer::SilentServer() {
-    listener_ = ListenOnFreePort(port_);
+    listener_ = ListenOnFreeLoopbackPort(port_);
 }
 
 SilentServer::~SilentServer() {

@@ -1,6 +1,6 @@
 #pragma once
-// Real servers on loopback for the web tests: nginx on a free port with the locations that
-// a test names, and a server that takes connections and never answers.
+// Real servers on loopback for the web and download tests: nginx on a free port with the
+// locations that a test names, and a server that takes connections and never answers.
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -33,6 +33,9 @@ private:
 
 // A loopback port that nothing listens on at the time of the call.
 int UnusedLoopbackPort();
+
+// A socket listening on a free loopback port; sets port.
+int ListenOnFreeLoopbackPort(int& port);
 
 // Listens on a free loopback port and never accepts: connections are made (by the kernel)
 // and never answered.
