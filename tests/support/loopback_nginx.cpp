@@ -1,9 +1,13 @@
 #include "support/loopback_nginx.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -12,6 +16,7 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -94,10 +99,24 @@ LoopbackNginx::LoopbackNginx(const std::string& locations, const std::string& lo
 }
 
 LoopbackNginx::~LoopbackNginx() {
-    process_.terminate();
-    if (!process_.waitForFinished(3000))
-        process_.kill();
-    process_.waitForFinished(3000);
+    Stop();
+}
+
+// Asks nginx to end, and ends it when it has not after three seconds.
+void LoopbackNginx::Stop() {
+    if (process_ == 0)
+        return;
+    kill(process_, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (waitpid(process_, nullptr, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(process_, SIGKILL);
+            waitpid(process_, nullptr, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    process_ = 0;
 }
 
 bool LoopbackNginx::TryStart(int port, const std::string& locations, const std::string& logFormat) {
@@ -107,18 +126,34 @@ bool LoopbackNginx::TryStart(int port, const std::string& locations, const std::
     QString nginx = QStandardPaths::findExecutable("nginx");
     if (nginx.isEmpty())
         nginx = "/usr/sbin/nginx";
-    process_.start(nginx,
-                   {"-p", QString::fromStdString(prefix), "-c", "nginx.conf", "-e", "error.log"});
-    if (!process_.waitForStarted(3000))
+    const std::string program = nginx.toStdString();
+    std::vector<std::string> words = {program, "-p", prefix, "-c", "nginx.conf", "-e", "error.log"};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    const int failure =
+        posix_spawn(&process_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failure != 0) {
+        process_ = 0;
         return false;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (process_.state() != QProcess::Running)
+        if (waitpid(process_, nullptr, WNOHANG) != 0) {
+            process_ = 0;
             return false;  // e.g. the port was taken meanwhile
+        }
         if (Accepts(port))
             return true;
-        process_.waitForFinished(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    Stop();
     return false;
 }
 
