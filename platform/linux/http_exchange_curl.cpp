@@ -1,6 +1,6 @@
 #include "platform/http_exchange.h"
 
-#include <curl/curl.h>
+#include "platform/linux/curl_session.h"
 
 #include <memory>
 
@@ -10,11 +10,6 @@ namespace {
 // How long one wait for the network lasts at most before the interrupt is looked at
 // again; an interrupt wakes the wait at once, so this only bounds a missed wake-up.
 constexpr int kPollMilliseconds = 1000;
-
-void InitialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // CURL and CURLM are the same type to the compiler: each has a deleter of its own.
 struct EasyDeleter {
@@ -92,11 +87,7 @@ void SetOptions(CURL* curl, const HttpExchangeRequest& request, curl_slist* head
         curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
     }
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    SetCommonOptions(curl);
     // A name lookup that is still running when the exchange ends is left to finish on its
     // own instead of being waited for.
     curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);

@@ -109,6 +109,11 @@ struct ShownPanel {
         return true;
     }
     bool openedOutside() const { return fs::exists(record); }
+
+    // The system's OpenGL driver that draws the view is unloaded when its context ends,
+    // while memory that only its own variables point to is still held: the leak checker,
+    // which runs at the end of the process, would report it as lost.
+    ~ShownPanel() { KeepLoaded("_dri.so"); }
 };
 
 bool ViewModuleBuilt() {

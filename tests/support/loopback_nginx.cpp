@@ -1,9 +1,13 @@
 #include "support/loopback_nginx.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -12,6 +16,7 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -21,18 +26,6 @@ sockaddr_in Loopback(int port) {
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     return address;
-}
-
-// A socket listening on a free loopback port; sets port.
-int ListenOnFreePort(int& port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = Loopback(0);
-    bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    listen(fd, 64);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    return fd;
 }
 
 bool Accepts(int port) {
@@ -79,9 +72,20 @@ http {
 
 }  // namespace
 
+int ListenOnFreeLoopbackPort(int& port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = Loopback(0);
+    bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    listen(fd, 64);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
 int UnusedLoopbackPort() {
     int port = 0;
-    close(ListenOnFreePort(port));
+    close(ListenOnFreeLoopbackPort(port));
     return port;
 }
 
@@ -95,10 +99,24 @@ LoopbackNginx::LoopbackNginx(const std::string& locations, const std::string& lo
 }
 
 LoopbackNginx::~LoopbackNginx() {
-    process_.terminate();
-    if (!process_.waitForFinished(3000))
-        process_.kill();
-    process_.waitForFinished(3000);
+    Stop();
+}
+
+// Asks nginx to end, and ends it when it has not after three seconds.
+void LoopbackNginx::Stop() {
+    if (process_ == 0)
+        return;
+    kill(process_, SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (waitpid(process_, nullptr, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(process_, SIGKILL);
+            waitpid(process_, nullptr, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    process_ = 0;
 }
 
 bool LoopbackNginx::TryStart(int port, const std::string& locations, const std::string& logFormat) {
@@ -108,18 +126,34 @@ bool LoopbackNginx::TryStart(int port, const std::string& locations, const std::
     QString nginx = QStandardPaths::findExecutable("nginx");
     if (nginx.isEmpty())
         nginx = "/usr/sbin/nginx";
-    process_.start(nginx,
-                   {"-p", QString::fromStdString(prefix), "-c", "nginx.conf", "-e", "error.log"});
-    if (!process_.waitForStarted(3000))
+    const std::string program = nginx.toStdString();
+    std::vector<std::string> words = {program, "-p", prefix, "-c", "nginx.conf", "-e", "error.log"};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    const int failure =
+        posix_spawn(&process_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failure != 0) {
+        process_ = 0;
         return false;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (process_.state() != QProcess::Running)
+        if (waitpid(process_, nullptr, WNOHANG) != 0) {
+            process_ = 0;
             return false;  // e.g. the port was taken meanwhile
+        }
         if (Accepts(port))
             return true;
-        process_.waitForFinished(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    Stop();
     return false;
 }
 
@@ -149,7 +183,7 @@ std::vector<std::string> LoopbackNginx::LogLines(std::size_t atLeast) const {
 }
 
 SilentServer::SilentServer() {
-    listener_ = ListenOnFreePort(port_);
+    listener_ = ListenOnFreeLoopbackPort(port_);
 }
 
 SilentServer::~SilentServer() {

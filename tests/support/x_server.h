@@ -70,9 +70,6 @@ inline void ExpectPassesUnderX11() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("DISPLAY", server.display());
-    // Under the leak checker: the X11 platform brings in libraries that leak on their own.
-    environment.insert("LSAN_OPTIONS",
-                       "suppressions=" LAUNCHER_SOURCE_DIR "/tests/support/lsan.supp");
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QCoreApplication::applicationFilePath(),

@@ -163,7 +163,7 @@ TEST_F(DownloadTest, CompressedBodyWithoutLengthIsDecoded) {
 TEST_F(DownloadTest, ErrorStatusOrNoServerStoresNothing) {
     const std::string target = local_.Path() + "temp1.7z";
     const std::string urls[] = {nginx_.Url("/missing.7z"),
-                                "http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/x",
+                                "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/x",
                                 ""};
     platform::SetNextMessageBoxAnswers(
         {platform::kIdOk, platform::kIdOk, platform::kIdOk, platform::kIdOk});

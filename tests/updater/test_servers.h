@@ -2,8 +2,7 @@
 // Servers on loopback for the download tests: a real nginx serving a folder, and a small
 // scripted server that answers with canned bytes and can hang up half-way.
 
-#include <QProcess>
-#include <QTemporaryDir>
+#include "support/loopback_nginx.h"
 
 #include <functional>
 #include <mutex>
@@ -11,28 +10,12 @@
 #include <thread>
 #include <vector>
 
-// nginx on a free loopback port, run as the current user in the foreground, with its
-// configuration, pid and logs in a temporary folder. Files are served from Root(); under
-// /gzip/ the body goes out gzip-compressed and chunked (no Content-Length); under /norange/
-// range requests are answered with the whole file (200).
-class NginxServer {
-public:
+// The download tests' nginx: files from Root(); under /gzip/ the body goes out
+// gzip-compressed and chunked (no Content-Length); under /norange/ range requests are
+// answered with the whole file (200). The access log has one "uri|range|status|user
+// agent|accept encoding|pragma|cache control" line per request.
+struct NginxServer : LoopbackNginx {
     NginxServer();
-    ~NginxServer();
-    bool Started() const { return started_; }
-    std::string Root() const;
-    std::string Url(const std::string& path) const;
-    // The access log, one "uri|range|status|user agent|accept encoding|pragma|cache
-    // control" line per request.
-    std::vector<std::string> LogLines(std::size_t atLeast) const;
-
-private:
-    bool TryStart(int port);
-
-    QTemporaryDir folder_;
-    QProcess process_;
-    int port_ = 0;
-    bool started_ = false;
 };
 
 // Accepts connections one after another; each gets the next scripted reply, after its
@@ -58,6 +41,3 @@ private:
 
 // Field index (from 0) of a line of NginxServer's access log.
 std::string LogField(const std::string& line, std::size_t index);
-
-// A free loopback port at the time of the call.
-int FreeLoopbackPort();
