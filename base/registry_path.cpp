@@ -27,4 +27,16 @@ std::optional<RegistryPath> SplitRegistryPath(std::string_view path) {
     return split;
 }
 
+std::optional<std::string> RunValueName(std::string_view path) {
+    const std::optional<RegistryPath> split = SplitRegistryPath(path);
+    if (!split)
+        return std::nullopt;
+    const std::size_t last = split->keyPath.rfind('\\');
+    const std::string key =
+        last == std::string::npos ? split->keyPath : split->keyPath.substr(last + 1);
+    if (key != "Run")
+        return std::nullopt;
+    return split->valueName;
+}
+
 }  // namespace base

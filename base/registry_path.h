@@ -20,4 +20,8 @@ struct RegistryPath {
 // "HKEY_USERS", compared exactly.
 std::optional<RegistryPath> SplitRegistryPath(std::string_view path);
 
+// The value name when path names a value under a key whose last part is "Run" (the programs
+// started with the session), nullopt for any other path.
+std::optional<std::string> RunValueName(std::string_view path);
+
 }  // namespace base

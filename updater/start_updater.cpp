@@ -4,21 +4,17 @@
 #include "updater/updater_window.h"
 #include "updater/window_thread.h"
 
-#include "base/numbers.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <filesystem>
 #include <thread>
 
 namespace {
 
-constexpr char kUpdateToken[] = "Zentra_Update";
-constexpr std::size_t kTokenCount = 4;
 // A key in base64 is 44 characters: a longer file is not a key file.
 constexpr std::uint64_t kMaxKeyFileBytes = 1024;
 
@@ -45,16 +41,6 @@ std::optional<platform::PublicKey> ReadReleaseKey(const std::string& appDir) {
 }
 
 }  // namespace
-
-std::optional<UpdaterState> ReadUpdaterTokens(const std::vector<std::string>& tokens,
-                                              const std::string& appDir) {
-    if (tokens.size() < kTokenCount ||
-        std::any_of(tokens.begin(), tokens.begin() + kTokenCount,
-                    [](const std::string& token) { return token.empty(); }) ||
-        tokens[0] != kUpdateToken)
-        return std::nullopt;
-    return UpdaterState{appDir, tokens[1], base::ReadNumber(tokens[2]), tokens[3]};
-}
 
 bool StartUpdater(UpdaterWindow& window, const std::vector<std::string>& tokens) {
     if (!TakeInstanceLock())

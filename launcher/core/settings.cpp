@@ -3,19 +3,20 @@
 #include "base/numbers.h"
 #include "base/profile.h"
 #include "base/text_codec.h"
-#include "launcher/core/app_state.h"
 #include "platform/files.h"
-#include "platform/message_box.h"
 #include "platform/profile_file.h"
-#include "platform/registry.h"
-
-#include <QDir>
-
-#include <cstdlib>
 
 namespace {
 
 constexpr const char* kSection = "data";
+
+// Makes folder and the folders above it that are missing; a failure shows in what follows.
+void makeFolders(const std::string& folder) {
+    for (std::size_t end = folder.find_first_of("/\\", 1); end != std::string::npos;
+         end = folder.find_first_of("/\\", end + 1))
+        platform::MakeFolder(folder.substr(0, end));
+    platform::MakeFolder(folder);
+}
 
 // A failed write leaves no file; the marker test of the load then refuses it.
 void writeDefaultFile(const std::string& settingsPath) {
@@ -68,7 +69,7 @@ std::string ReadTextKey(const base::ProfileDocument& file, const char* key) {
 }
 
 std::optional<Settings> LoadSettingsFile(const std::string& settingsPath) {
-    QDir().mkpath(QString::fromStdString(platform::FolderOf(settingsPath)));
+    makeFolders(platform::FolderOf(settingsPath));
     if (!platform::FileExists(settingsPath))
         writeDefaultFile(settingsPath);
     const base::ProfileDocument file = platform::LoadProfileFile(settingsPath);
@@ -92,19 +93,6 @@ std::optional<Settings> LoadSettingsFile(const std::string& settingsPath) {
 
 std::string SettingsFileErrorText(const std::string& settingsPath) {
     return settingsPath + " 文件读取出错，可能因为该文件已经被修改或者损坏，请尝试删除该文件。";
-}
-
-void ReadSettings() {
-    const std::string& path = appState().SettingsPath;
-    std::optional<Settings> values = LoadSettingsFile(path);
-    if (!values) {
-        platform::ShowMessageBox(SettingsFileErrorText(path), platform::kMbIconError, "文件错误：");
-        std::_Exit(0);  // at once: no handler runs, nothing is saved
-    }
-    values->AutoStart = platform::RegistryValueExists(AutostartPath);
-    values->WidthMargin = settings().WidthMargin;
-    values->HeightMargin = settings().HeightMargin;
-    settings() = *values;
 }
 
 std::string SettingsFileBytes(const Settings& values, int windowWidth, int windowHeight) {

@@ -15,19 +15,6 @@
 namespace platform {
 namespace {
 
-// The autostart entry's value name when path names a value under a "Run" key.
-std::optional<std::string> runValueName(const std::string& path) {
-    const std::optional<base::RegistryPath> split = base::SplitRegistryPath(path);
-    if (!split)
-        return std::nullopt;
-    const std::size_t last = split->keyPath.rfind('\\');
-    const std::string key =
-        last == std::string::npos ? split->keyPath : split->keyPath.substr(last + 1);
-    if (key != "Run")
-        return std::nullopt;
-    return split->valueName;
-}
-
 // The file-name characters of a value name, which also name the entry.
 std::string entryName(const std::string& valueName) {
     std::string name;
@@ -52,12 +39,12 @@ bool AutoStartEntryExists(const std::string& valueName) {
 }
 
 bool RegistryValueExists(const std::string& path) {
-    const std::optional<std::string> valueName = runValueName(path);
+    const std::optional<std::string> valueName = base::RunValueName(path);
     return valueName && AutoStartEntryExists(*valueName);
 }
 
 bool WriteRegistryText(const std::string& path, const std::string& text) {
-    const std::optional<std::string> valueName = runValueName(path);
+    const std::optional<std::string> valueName = base::RunValueName(path);
     if (!valueName || entryName(*valueName).empty())
         return false;
     const std::string entryPath = AutoStartEntryPath(*valueName);
@@ -69,7 +56,7 @@ bool WriteRegistryText(const std::string& path, const std::string& text) {
 }
 
 bool DeleteRegistryValue(const std::string& path) {
-    const std::optional<std::string> valueName = runValueName(path);
+    const std::optional<std::string> valueName = base::RunValueName(path);
     return valueName && AutoStartEntryExists(*valueName) &&
            RemoveFile(AutoStartEntryPath(*valueName));
 }

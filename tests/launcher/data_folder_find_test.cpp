@@ -2,8 +2,7 @@
 
 #include "launcher/core/data_folder.h"
 #include "platform/files.h"
-
-#include <QTemporaryDir>
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,7 @@ class DataFolderFind : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temp_.isValid());
-        folder_ = temp_.path().toStdString();
+        folder_ = temp_.path();
         for (const char* name :
              {"a.data", ".hidden.data", "B.DATA", "x.data.bak", "data", "c.txt", "z.data"})
             ASSERT_TRUE(platform::WriteFile(folder_ + "/" + name, "x"));
@@ -26,7 +25,7 @@ protected:
         ASSERT_TRUE(platform::WriteFile(folder_ + "/sub.data/inner.data", "x"));
     }
 
-    QTemporaryDir temp_;
+    test_support::TempFolder temp_;
     std::string folder_;  // without a trailing separator
 };
 

@@ -3,19 +3,22 @@
 
 #include "launcher/core/data_folder.h"
 #include "platform/files.h"
-
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
+
+// The full Linux build brings a FUSE file system that cannot flush folders.
+#ifdef NO_FOLDER_SYNC_FS
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#endif
 
 #include <map>
 #include <string>
@@ -35,7 +38,13 @@ const std::vector<DataFile> kNewSet = {{"set.data", "[data]\r\nAuthor=new\r\n"},
                                        {"count.data", "[data1]\r\ncount=1\r\n"},
                                        {"data1.data", std::string(70000, 'n')}};
 
-const char* const kCaseVariants[] = {"COUNT.DATA", "Data2.DATA", "Data1.data", "Set.data"};
+#ifdef _WIN32
+// Names that differ only in case are the same files here.
+const std::vector<const char*> kCaseVariants;
+#else
+const std::vector<const char*> kCaseVariants = {"COUNT.DATA", "Data2.DATA", "Data1.data",
+                                                "Set.data"};
+#endif
 
 FileSet asFileSet(const std::vector<DataFile>& files) {
     FileSet set;
@@ -48,7 +57,7 @@ class DataFolderSave : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temp_.isValid());
-        folder_ = temp_.path().toStdString() + "/data/";
+        folder_ = temp_.path() + "/data/";
         ASSERT_TRUE(platform::MakeFolder(folder_));
         for (const DataFile& file : kOldSet)
             ASSERT_TRUE(platform::WriteFile(folder_ + file.Name, file.Bytes));
@@ -77,7 +86,7 @@ protected:
             EXPECT_EQ(platform::ReadWholeFile(folder_ + name, 100).bytes, name);
     }
 
-    QTemporaryDir temp_;
+    test_support::TempFolder temp_;
     std::string folder_;
 };
 
@@ -93,7 +102,7 @@ TEST_F(DataFolderSave, RefusedSetOrMissingFolderChangesNothing) {
     EXPECT_FALSE(ReplaceDataFiles(folder_, {{"../escape.data", "x"}}));
     EXPECT_FALSE(ReplaceDataFiles(folder_, {{"count.txt", "x"}}));
     EXPECT_FALSE(ReplaceDataFiles(folder_, {{"a.data", "x"}, {"a.data", "y"}}));
-    EXPECT_FALSE(ReplaceDataFiles(temp_.path().toStdString() + "/missing", kNewSet));
+    EXPECT_FALSE(ReplaceDataFiles(temp_.path() + "/missing", kNewSet));
     expectCleanFolderHolding(kOldSet);
 }
 
@@ -162,6 +171,7 @@ TEST_F(DataFolderSave, RecoveryFinishesACommittedSaveAndDropsAnUnfinishedOne) {
     }
 }
 
+#ifdef NO_FOLDER_SYNC_FS
 // A data folder on a file system that cannot flush a folder and says so (EINVAL, ENOTSUP:
 // some shared and network folders): the flush counts as done, and the save goes through.
 TEST(DataFolderOnFuse, FoldersThatCannotBeFlushedStillTakeASave) {
@@ -209,5 +219,6 @@ TEST(DataFolderOnFuse, FoldersThatCannotBeFlushedStillTakeASave) {
         fileSystem.waitForFinished(10000);
     }
 }
+#endif
 
 }  // namespace

@@ -6,8 +6,7 @@
 #include "launcher/core/store.h"
 #include "platform/files.h"
 #include "support/whole_store_load.h"
-
-#include <QTemporaryDir>
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +38,7 @@ class StoreFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temp_.isValid());
-        dataFolder_ = temp_.path().toStdString() + "/data/";
+        dataFolder_ = temp_.path() + "/data/";
         ASSERT_TRUE(platform::MakeFolder(dataFolder_));
     }
 
@@ -60,7 +59,7 @@ protected:
         return store;
     }
 
-    QTemporaryDir temp_;
+    test_support::TempFolder temp_;
     std::string dataFolder_;
 };
 

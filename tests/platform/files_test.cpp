@@ -3,15 +3,18 @@
 
 #include "platform/files.h"
 #include "platform/profile_file.h"
+#include "support/temp_folder.h"
 #include "support/utf16_text.h"
 
 #include "base/text_codec.h"
 
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Failure = FileRead::Failure;
+using test_support::FsPath;
 
 // size bytes that differ from their neighbours, so that a lost or repeated chunk shows.
 std::string Pattern(std::size_t size) {
@@ -33,7 +37,7 @@ class FilesTest : public ::testing::Test {
 protected:
     std::string Path(const std::string& name) const { return folder_ + name; }
     void Put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
+        std::ofstream(FsPath(Path(name)), std::ios::binary) << bytes;
     }
     // The names in the folder: a replacing write leaves none of its own behind.
     std::vector<std::string> Names() const {
@@ -43,8 +47,8 @@ protected:
         return names;
     }
 
-    QTemporaryDir temp_;
-    std::string folder_ = temp_.path().toStdString() + "/";
+    test_support::TempFolder temp_;
+    std::string folder_ = temp_.path() + "/";
 };
 
 TEST_F(FilesTest, ReadWholeFileReadsUpToItsLimit) {
@@ -77,7 +81,7 @@ TEST_F(FilesTest, ReadWholeFileReadsUpToItsLimit) {
 
 TEST_F(FilesTest, ReadWholeFileTellsMissingFromUnreadable) {
     Put("file", "x");
-    fs::create_directory(Path("folder"));
+    fs::create_directory(FsPath(Path("folder")));
     const struct {
         const char* name;
         Failure failure;
@@ -97,10 +101,13 @@ TEST_F(FilesTest, ReadWholeFileTellsMissingFromUnreadable) {
 
 TEST_F(FilesTest, ReadWholeFileRefusesAHugeFileUnread) {
     Put("huge", "[s]\r\nk=1\r\n");
-    fs::resize_file(Path("huge"), kMaxDataFileBytes + 1);
+    fs::resize_file(FsPath(Path("huge")), kMaxDataFileBytes + 1);
     EXPECT_EQ(ReadWholeFile(Path("huge"), kMaxDataFileBytes).failure, Failure::TooLarge);
 }
 
+// Windows has no such permission bits: its access lists decide, and a new file takes those
+// of its folder.
+#ifndef _WIN32
 TEST_F(FilesTest, ReadWholeFileWithoutPermissionIsUnreadable) {
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind the superuser";
@@ -108,6 +115,7 @@ TEST_F(FilesTest, ReadWholeFileWithoutPermissionIsUnreadable) {
     fs::permissions(Path("locked"), fs::perms::none);
     EXPECT_EQ(ReadWholeFile(Path("locked"), 10).failure, Failure::Unreadable);
 }
+#endif
 
 TEST_F(FilesTest, WriteWholeFileReplacesTheContent) {
     const struct {
@@ -122,7 +130,7 @@ TEST_F(FilesTest, WriteWholeFileReplacesTheContent) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove(Path("file"));
+        fs::remove(FsPath(Path("file")));
         if (c.before)
             Put("file", c.before);
         EXPECT_TRUE(WriteWholeFile(Path("file"), c.bytes));
@@ -131,6 +139,7 @@ TEST_F(FilesTest, WriteWholeFileReplacesTheContent) {
     }
 }
 
+#ifndef _WIN32
 TEST_F(FilesTest, WriteWholeFileKeepsThePermissionsOfTheFileItReplaces) {
     Put("file", "old");
     fs::permissions(Path("file"),
@@ -139,9 +148,10 @@ TEST_F(FilesTest, WriteWholeFileKeepsThePermissionsOfTheFileItReplaces) {
     EXPECT_EQ(fs::status(Path("file")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
+#endif
 
 TEST_F(FilesTest, WriteWholeFileFailsWithoutTouchingTheOldFile) {
-    fs::create_directory(Path("folder"));
+    fs::create_directory(FsPath(Path("folder")));
     const struct {
         const char* what;
         const char* name;
@@ -159,7 +169,7 @@ TEST_F(FilesTest, WriteWholeFileFailsWithoutTouchingTheOldFile) {
         EXPECT_FALSE(WriteWholeFile(Path(c.name), "new content"));
         SetWriteLimitForTesting(std::nullopt);
         EXPECT_EQ(ReadWholeFile(Path("file"), 100).bytes, "old content");
-        EXPECT_TRUE(fs::is_directory(Path("folder")));
+        EXPECT_TRUE(fs::is_directory(FsPath(Path("folder"))));
         EXPECT_EQ(Names(), (std::vector<std::string>{"file", "folder"}));
     }
 }
@@ -170,6 +180,56 @@ TEST_F(FilesTest, WriteWholeFileWritesWhatTheLimitLetsThrough) {
     EXPECT_FALSE(WriteWholeFile(Path("file"), "x"));
     SetWriteLimitForTesting(std::nullopt);
     EXPECT_EQ(ReadWholeFile(Path("file"), 100).bytes, "new content");
+}
+
+// A reader that has the file open (sharing it, as every reader here does) neither blocks the
+// replacement nor sees a mix: it reads the old bytes to their end.
+TEST_F(FilesTest, WriteWholeFileReplacesAFileThatIsOpenForReading) {
+    const std::string oldBytes = Pattern(200000);  // more than one piece
+    Put("file", oldBytes);
+    std::string read;
+    bool replaced = false;
+    const Failure failure = ReadFileInPieces(
+        Path("file"), kMaxDataFileBytes,
+        {[](std::uint64_t) {},
+         [&](std::string_view piece) {
+             if (!replaced)
+                 replaced = WriteWholeFile(Path("file"), "new content");
+             read.append(piece);
+         }});
+    EXPECT_EQ(failure, Failure::None);
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(read, oldBytes);
+    EXPECT_EQ(ReadWholeFile(Path("file"), 100).bytes, "new content");
+    EXPECT_EQ(Names(), std::vector<std::string>{"file"});
+}
+
+// Names are UTF-8 in and out, whatever the system's narrow code page: names that code page
+// 936 holds and one that it lacks (the emoji) are made, listed, read and removed unchanged.
+TEST_F(FilesTest, NamesOutsideAsciiRoundTrip) {
+    const std::string folder = Path("数据 文件夹");
+    const std::string names[] = {"名称.data", "\xe2\x82\xac 表.data", "\xf0\x9f\x98\x80.data"};
+    ASSERT_TRUE(MakeFolder(folder));
+    EXPECT_TRUE(IsFolder(folder));
+    for (const std::string& name : names)
+        EXPECT_TRUE(WriteWholeFile(folder + "/" + name, name)) << name;
+
+    std::vector<std::string> listed;
+    for (const FolderEntry& entry : ListFolder(folder).value_or(std::vector<FolderEntry>{}))
+        listed.push_back(entry.name);
+    std::vector<std::string> sorted(std::begin(names), std::end(names));
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(listed, sorted);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(FileExists(folder + "/" + name));
+        EXPECT_TRUE(fs::is_regular_file(FsPath(folder + "/" + name)));
+        EXPECT_EQ(ReadWholeFile(folder + "/" + name, 100).bytes, name);
+        EXPECT_TRUE(RenameFile(folder + "/" + name, folder + "/" + name + ".old"));
+        EXPECT_TRUE(RemoveFile(folder + "/" + name + ".old"));
+    }
+    EXPECT_TRUE(RemoveEmptyFolder(folder));
+    EXPECT_FALSE(IsFolder(folder));
 }
 
 TEST_F(FilesTest, LoadProfileFileReadsTheFileAsItsBytes) {
@@ -193,9 +253,9 @@ TEST_F(FilesTest, LoadProfileFileReadsTheFileAsItsBytes) {
 }
 
 TEST_F(FilesTest, LoadProfileFileReadsAFileItCannotReadAsEmpty) {
-    fs::create_directory(Path("folder.data"));
+    fs::create_directory(FsPath(Path("folder.data")));
     Put("huge.data", "[s]\r\nk=v\r\n");
-    fs::resize_file(Path("huge.data"), kMaxDataFileBytes + 1);
+    fs::resize_file(FsPath(Path("huge.data")), kMaxDataFileBytes + 1);
     for (const char* name : {"missing.data", "no/such/file.data", "folder.data", "huge.data"}) {
         SCOPED_TRACE(name);
         const base::ProfileDocument document = LoadProfileFile(Path(name));

@@ -1,0 +1,258 @@
+#include "platform/files.h"
+
+#include "platform/windows/wide_text.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace platform {
+namespace {
+
+// Readers and writers share a file with everyone, deleting and renaming included, so that a
+// replacing write never fails because someone reads the old file at that moment.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Renames that replace in one step and are on the disk when the call returns.
+constexpr DWORD kDurableReplace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() {
+        if (ok())
+            CloseHandle(handle_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    bool ok() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
+    // Closes now; false when closing failed.
+    bool close() {
+        const bool closed = CloseHandle(handle_) != 0;
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+Handle openFile(const std::string& path, DWORD access, DWORD creation) {
+    const std::wstring wide = WideFromUtf8(path);
+    if (wide.empty()) {
+        SetLastError(ERROR_INVALID_NAME);
+        return Handle(INVALID_HANDLE_VALUE);
+    }
+    return Handle(CreateFileW(wide.c_str(), access, kShareAll, nullptr, creation,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+std::optional<std::uint64_t>& writeLimit() {
+    static std::optional<std::uint64_t> limit;
+    return limit;
+}
+
+// How many of size bytes the test limit lets through; the limit shrinks by that many.
+std::size_t allowedByLimit(std::size_t size) {
+    auto& limit = writeLimit();
+    if (!limit)
+        return size;
+    const std::size_t allowed = static_cast<std::size_t>(std::min<std::uint64_t>(*limit, size));
+    *limit -= allowed;
+    return allowed;
+}
+
+bool writeAll(HANDLE file, std::string_view bytes) {
+    constexpr std::size_t kMaxWrite = std::size_t{1} << 30;  // a DWORD's worth, with room
+    while (!bytes.empty()) {
+        const std::size_t allowed = allowedByLimit(std::min(bytes.size(), kMaxWrite));
+        if (allowed == 0)
+            return false;
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data(), static_cast<DWORD>(allowed), &written, nullptr) ||
+            written == 0)
+            return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+// The size of an open file, or 0 when it has none to go by.
+std::uint64_t sizeOf(HANDLE file) {
+    LARGE_INTEGER size{};
+    return GetFileSizeEx(file, &size) && size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart)
+                                                           : 0;
+}
+
+// Reads an open file to its end, handing on each piece; a file that fills the first piece is
+// measured once, so that its reader can make room at once and one far too long is refused
+// unread.
+FileRead::Failure readToEnd(HANDLE file, std::uint64_t maxBytes, const FilePieceReader& reader) {
+    char piece[std::size_t{1} << 16];
+    std::uint64_t total = 0;
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(file, piece, sizeof piece, &got, nullptr))
+            return FileRead::Failure::Unreadable;
+        if (got == 0)
+            return FileRead::Failure::None;
+        if (total + got > maxBytes)
+            return FileRead::Failure::TooLarge;
+        if (total == 0) {
+            const std::uint64_t expected = got == sizeof piece ? sizeOf(file) : got;
+            if (expected > maxBytes)
+                return FileRead::Failure::TooLarge;
+            reader.expect(expected);
+        }
+        total += got;
+        reader.take(std::string_view(piece, got));
+    }
+}
+
+// Makes a new file of a unique name beside path; its handle (and name).
+Handle makeFileBeside(const std::string& path, std::string& name) {
+    static std::atomic<unsigned> made{0};
+    const std::string prefix = path + ".new-" + std::to_string(GetCurrentProcessId()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix + std::to_string(made++);
+        Handle file = openFile(name, GENERIC_WRITE, CREATE_NEW);
+        if (file.ok() || GetLastError() != ERROR_FILE_EXISTS)
+            return file;
+    }
+    return Handle(INVALID_HANDLE_VALUE);
+}
+
+DWORD attributesOf(const std::string& path) {
+    const std::wstring wide = WideFromUtf8(path);
+    return wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
+}
+
+bool isMissing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+}  // namespace
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
+    const std::string prefix =
+        folder.empty() || folder.back() == '/' || folder.back() == '\\' ? folder : folder + "/";
+    const std::wstring pattern = WideFromUtf8(prefix + "*");
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::vector<FolderEntry> entries;
+    do {
+        const std::string name = Utf8FromWide(found.cFileName);
+        if (name == "." || name == "..")
+            continue;
+        entries.push_back({name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+bool MakeFolder(const std::string& folder) {
+    const std::wstring wide = WideFromUtf8(folder);
+    return !wide.empty() && (CreateDirectoryW(wide.c_str(), nullptr) ||
+                             (GetLastError() == ERROR_ALREADY_EXISTS && IsFolder(folder)));
+}
+
+bool WriteFile(const std::string& path, std::string_view bytes) {
+    Handle file = openFile(path, GENERIC_WRITE, CREATE_ALWAYS);
+    if (!file.ok())
+        return false;
+    const bool written = writeAll(file.get(), bytes);
+    return file.close() && written;
+}
+
+bool SyncFile(const std::string& path) {
+    // Flushing needs write access; the content stays as it is.
+    Handle file = openFile(path, GENERIC_WRITE, OPEN_EXISTING);
+    return file.ok() && FlushFileBuffers(file.get()) && file.close();
+}
+
+FileRead::Failure ReadFileInPieces(const std::string& path, std::uint64_t maxBytes,
+                                   const FilePieceReader& reader) {
+    Handle file = openFile(path, GENERIC_READ, OPEN_EXISTING);
+    if (!file.ok())
+        return isMissing(GetLastError()) ? FileRead::Failure::Missing
+                                         : FileRead::Failure::Unreadable;
+    return readToEnd(file.get(), maxBytes, reader);
+}
+
+FileRead ReadWholeFile(const std::string& path, std::uint64_t maxBytes) {
+    FileRead result;
+    result.failure = ReadFileInPieces(
+        path, maxBytes,
+        {[&](std::uint64_t size) { result.bytes.reserve(static_cast<std::size_t>(size)); },
+         [&](std::string_view piece) { result.bytes.append(piece); }});
+    if (!result.ok())
+        result.bytes.clear();  // no whole file
+    return result;
+}
+
+// The new file takes the permissions that its folder hands down, as the old one did.
+bool WriteWholeFile(const std::string& path, std::string_view bytes) {
+    std::string temp;
+    Handle file = makeFileBeside(path, temp);
+    if (!file.ok())
+        return false;
+    const bool written = writeAll(file.get(), bytes) && FlushFileBuffers(file.get());
+    if (!file.close() || !written || !RenameFile(temp, path)) {
+        RemoveFile(temp);
+        return false;
+    }
+    return SyncFolder(FolderOf(path));
+}
+
+bool FileExists(const std::string& path) {
+    const DWORD attributes = attributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = attributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+    const std::wstring wideFrom = WideFromUtf8(from);
+    const std::wstring wideTo = WideFromUtf8(to);
+    return !wideFrom.empty() && !wideTo.empty() &&
+           MoveFileExW(wideFrom.c_str(), wideTo.c_str(), kDurableReplace);
+}
+
+bool RemoveFile(const std::string& path) {
+    const std::wstring wide = WideFromUtf8(path);
+    return !wide.empty() && (DeleteFileW(wide.c_str()) || isMissing(GetLastError()));
+}
+
+bool RemoveEmptyFolder(const std::string& folder) {
+    const std::wstring wide = WideFromUtf8(folder);
+    return !wide.empty() && (RemoveDirectoryW(wide.c_str()) || isMissing(GetLastError()));
+}
+
+// Windows lets no program flush a folder's names; renames are written through
+// (MOVEFILE_WRITE_THROUGH) and the file system's journal keeps made and deleted names. What
+// is left to check is that the folder is there.
+bool SyncFolder(const std::string& folder) {
+    return IsFolder(folder);
+}
+
+void SetWriteLimitForTesting(std::optional<std::uint64_t> bytes) {
+    writeLimit() = bytes;
+}
+
+}  // namespace platform
