@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -24,6 +25,7 @@ public:
         if (ok())
             CloseHandle(handle_);
     }
+    Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
 
@@ -134,6 +136,21 @@ bool isMissing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+// Puts the written file temp in the place of path in one step. ReplaceFileW keeps the
+// permissions and attributes of the file it replaces and works while others read it (they
+// share it for deleting, as every reader here does); a name that is new takes a rename.
+bool putInPlace(const std::string& temp, const std::string& path) {
+    if (IsFolder(path))
+        return false;
+    const std::wstring wideTemp = WideFromUtf8(temp);
+    const std::wstring widePath = WideFromUtf8(path);
+    if (ReplaceFileW(widePath.c_str(), wideTemp.c_str(), nullptr,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                     nullptr))
+        return true;
+    return GetLastError() == ERROR_FILE_NOT_FOUND && RenameFile(temp, path);
+}
+
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
@@ -203,14 +220,13 @@ FileRead ReadWholeFile(const std::string& path, std::uint64_t maxBytes) {
     return result;
 }
 
-// The new file takes the permissions that its folder hands down, as the old one did.
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {
     std::string temp;
     Handle file = makeFileBeside(path, temp);
     if (!file.ok())
         return false;
     const bool written = writeAll(file.get(), bytes) && FlushFileBuffers(file.get());
-    if (!file.close() || !written || !RenameFile(temp, path)) {
+    if (!file.close() || !written || !putInPlace(temp, path)) {
         RemoveFile(temp);
         return false;
     }

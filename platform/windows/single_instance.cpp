@@ -35,7 +35,7 @@ std::wstring userSid() {
 InstanceLock AcquireInstanceLock(const std::string& className) {
     const std::wstring name = WideFromUtf8(className);
     const std::wstring sid = userSid();
-    if (name.empty() || name.find(L'\\') != std::wstring::npos || sid.empty())
+    if (name.empty() || name.find_first_of(L"/\\") != std::wstring::npos || sid.empty())
         return InstanceLock::kUnavailable;
     const std::wstring mutexName = L"Local\\" + name + L"-" + sid;
     const HANDLE mutex = CreateMutexW(nullptr, FALSE, mutexName.c_str());

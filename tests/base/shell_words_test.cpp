@@ -40,6 +40,8 @@ TEST(SplitShellWords, SplitsAsAShellWouldWithoutExpanding) {
         EXPECT_EQ(SplitShellWords(c.text), c.words) << c.text;
 }
 
+// Compared with a real POSIX shell, which Windows lacks.
+#ifndef _WIN32
 // What /bin/sh makes of a command line of printf's words, each ended by a NUL.
 Words wordsOfRealShell(const std::string& line) {
     const std::string command = "printf '%s\\0' " + line;
@@ -72,6 +74,7 @@ TEST(QuoteShellWord, EveryWordComesBackWholeThroughTheRealShell) {
     EXPECT_EQ(QuoteShellWord("safe-word_1.txt"), "safe-word_1.txt");
     EXPECT_EQ(QuoteShellWord("中文"), "中文");
 }
+#endif
 
 }  // namespace
 }  // namespace base

@@ -43,9 +43,11 @@ TEST_F(DataFolderFind, FindsMatchingFilesButNoFoldersAndReportsEachEntry) {
     EXPECT_TRUE(FindFiles(folder_ + "/missing", "*.data").empty());
 }
 
-// Names match as names do here: letter case counts. A save replaces stray "*.data" files,
-// but a name that differs only in case from a file of the store is another file, which the
+// On a file system where letter case counts (Windows' does not: its case variants are the
+// same file). Names match as names do here: letter case counts. A save replaces stray "*.data"
+// files, but a name that differs only in case from a file of the store is another file, which the
 // load never read: it stays, as do other files and folders.
+#ifndef _WIN32
 TEST_F(DataFolderFind, ASaveReplacesStrayDataFilesButNotCaseVariantsOrOtherFiles) {
     const std::string prefix = folder_ + "/";
     for (const char* name : {"count.data", "set.data", "data2.data", "data02.data", "COUNT.DATA",
@@ -56,5 +58,6 @@ TEST_F(DataFolderFind, ASaveReplacesStrayDataFilesButNotCaseVariantsOrOtherFiles
               (std::vector<std::string>{".hidden.data", "Notes.data", "a.data", "count.data",
                                         "data02.data", "data2.data", "set.data", "z.data"}));
 }
+#endif
 
 }  // namespace
