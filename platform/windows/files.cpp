@@ -85,8 +85,9 @@ bool writeAll(HANDLE file, std::string_view bytes) {
 // The size of an open file, or 0 when it has none to go by.
 std::uint64_t sizeOf(HANDLE file) {
     LARGE_INTEGER size{};
-    return GetFileSizeEx(file, &size) && size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart)
-                                                           : 0;
+    return GetFileSizeEx(file, &size) && size.QuadPart > 0
+               ? static_cast<std::uint64_t>(size.QuadPart)
+               : 0;
 }
 
 // Reads an open file to its end, handing on each piece; a file that fills the first piece is

@@ -71,12 +71,13 @@ bool KillProcessOfProgram(int pid, const std::string& programName,
     if (pid <= 0)
         return false;
     // The handle pins the process: a pid reused meanwhile is never hit.
-    const ProcessHandle process(OpenProcess(
-        PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE,
-        static_cast<DWORD>(pid)));
+    const ProcessHandle process(
+        OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE,
+                    static_cast<DWORD>(pid)));
     if (!process.get())
         return false;
-    const auto wait = static_cast<DWORD>(std::clamp<long long>(waitForEnd.count(), 0, INFINITE - 1));
+    const auto wait =
+        static_cast<DWORD>(std::clamp<long long>(waitForEnd.count(), 0, INFINITE - 1));
     return runsProgram(process.get(), programName) && TerminateProcess(process.get(), 1) &&
            WaitForSingleObject(process.get(), wait) == WAIT_OBJECT_0;
 }

@@ -25,8 +25,8 @@ std::wstring runValue(const std::string& path) {
 
 bool RegistryValueExists(const std::string& path) {
     const std::wstring name = runValue(path);
-    return !name.empty() && RegGetValueW(HKEY_CURRENT_USER, kUserRunKey, name.c_str(),
-                                         RRF_RT_ANY, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    return !name.empty() && RegGetValueW(HKEY_CURRENT_USER, kUserRunKey, name.c_str(), RRF_RT_ANY,
+                                         nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 bool WriteRegistryText(const std::string& path, const std::string& text) {
@@ -37,13 +37,13 @@ bool WriteRegistryText(const std::string& path, const std::string& text) {
     // Quoted, so that a folder with blanks never makes Windows start another program.
     const std::wstring command = L"\"" + program + L"\"";
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kUserRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                        &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kUserRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
         return false;
     const auto bytes = static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t));
-    const bool written = RegSetValueExW(key, name.c_str(), 0, REG_SZ,
-                                        reinterpret_cast<const BYTE*>(command.c_str()),
-                                        bytes) == ERROR_SUCCESS;
+    const bool written =
+        RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                       bytes) == ERROR_SUCCESS;
     RegCloseKey(key);
     return written;
 }

@@ -44,9 +44,9 @@ TEST_F(DataFolderFind, FindsMatchingFilesButNoFoldersAndReportsEachEntry) {
 }
 
 // On a file system where letter case counts (Windows' does not: its case variants are the
-// same file). Names match as names do here: letter case counts. A save replaces stray "*.data"
-// files, but a name that differs only in case from a file of the store is another file, which the
-// load never read: it stays, as do other files and folders.
+// same file). Names match as names do here: letter case counts. A save replaces stray
+// "*.data" files, but a name that differs only in case from a file of the store is another
+// file, which the load never read: it stays, as do other files and folders.
 #ifndef _WIN32
 TEST_F(DataFolderFind, ASaveReplacesStrayDataFilesButNotCaseVariantsOrOtherFiles) {
     const std::string prefix = folder_ + "/";

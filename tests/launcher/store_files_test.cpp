@@ -5,8 +5,8 @@
 #include "launcher/core/data_folder.h"
 #include "launcher/core/store.h"
 #include "platform/files.h"
-#include "support/whole_store_load.h"
 #include "support/temp_folder.h"
+#include "support/whole_store_load.h"
 
 #include <gtest/gtest.h>
 

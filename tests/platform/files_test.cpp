@@ -189,14 +189,14 @@ TEST_F(FilesTest, WriteWholeFileReplacesAFileThatIsOpenForReading) {
     Put("file", oldBytes);
     std::string read;
     bool replaced = false;
-    const Failure failure = ReadFileInPieces(
-        Path("file"), kMaxDataFileBytes,
-        {[](std::uint64_t) {},
-         [&](std::string_view piece) {
-             if (!replaced)
-                 replaced = WriteWholeFile(Path("file"), "new content");
-             read.append(piece);
-         }});
+    const Failure failure =
+        ReadFileInPieces(Path("file"), kMaxDataFileBytes,
+                         {[](std::uint64_t) {},
+                          [&](std::string_view piece) {
+                              if (!replaced)
+                                  replaced = WriteWholeFile(Path("file"), "new content");
+                              read.append(piece);
+                          }});
     EXPECT_EQ(failure, Failure::None);
     EXPECT_TRUE(replaced);
     EXPECT_EQ(read, oldBytes);

@@ -26,8 +26,8 @@ public:
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION started{};
-        if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                           nullptr, nullptr, &startup, &started)) {
+        if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                           nullptr, &startup, &started)) {
             CloseHandle(started.hThread);
             process_ = started.hProcess;
             pid_ = static_cast<int>(started.dwProcessId);
@@ -60,7 +60,9 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     // 0 when the program could not be started.
-    int pid() const { return pid_; }
+    int pid() const {
+        return pid_;
+    }
 
     bool running() {
 #ifdef _WIN32

@@ -10,14 +10,28 @@
 #include <chrono>
 #include <thread>
 
+namespace {
+
+int exitCodeOf(platform::InstanceLock lock) {
+    switch (lock) {
+        case platform::InstanceLock::kTaken:
+            return 0;
+        case platform::InstanceLock::kHeldByOther:
+            return 1;
+        case platform::InstanceLock::kUnavailable:
+            break;
+    }
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc < 2)
         return 3;
     const platform::InstanceLock lock = platform::AcquireInstanceLock(argv[1]);
     if (argc == 2)
-        return lock == platform::InstanceLock::kTaken ? 0
-               : lock == platform::InstanceLock::kHeldByOther ? 1
-                                                              : 2;
+        return exitCodeOf(lock);
     if (lock != platform::InstanceLock::kTaken || !platform::WriteWholeFile(argv[2], "ready"))
         return 4;
     std::this_thread::sleep_for(std::chrono::minutes(1));

@@ -17,8 +17,8 @@ constexpr wchar_t kUserRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion
 std::optional<std::wstring> userRunValue(const wchar_t* name) {
     wchar_t text[1024];
     DWORD size = sizeof text;
-    if (RegGetValueW(HKEY_CURRENT_USER, kUserRunKey, name, RRF_RT_REG_SZ, nullptr, text,
-                     &size) != ERROR_SUCCESS)
+    if (RegGetValueW(HKEY_CURRENT_USER, kUserRunKey, name, RRF_RT_REG_SZ, nullptr, text, &size) !=
+        ERROR_SUCCESS)
         return std::nullopt;
     return std::wstring(text);
 }
