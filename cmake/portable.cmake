@@ -80,6 +80,7 @@ portable_test_program(test_base SOURCES ${base_tests} LIBRARIES base)
 portable_test_program(test_model LIBRARIES launcher_model SOURCES
     launcher/data_folder_find_test.cpp
     launcher/data_folder_save_test.cpp
+    launcher/settings_test.cpp
     launcher/store_files_test.cpp
     launcher/store_model_test.cpp)
 if(WIN32)

@@ -2,29 +2,49 @@
 
 #include "base/profile.h"
 #include "base/text_codec.h"
-#include "launcher_test_support.h"
+#include "platform/files.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::string path(const QString& text) {
-    return text.toStdString();
+// A program folder with its data folder, in a temporary folder of its own.
+class Folders {
+public:
+    Folders() {
+        platform::MakeFolder(programPath());
+        platform::MakeFolder(dataPath());
+    }
+    std::string programPath() const { return root_.path() + "/program/"; }
+    std::string dataPath() const { return programPath() + "data/"; }
+    std::string settingsPath() const { return dataPath() + "set.data"; }
+
+private:
+    test_support::TempFolder root_;
+};
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    ASSERT_TRUE(platform::WriteFile(path, bytes));
+}
+
+std::string readFile(const std::string& path) {
+    return platform::ReadWholeFile(path, platform::kMaxDataFileBytes).bytes;
 }
 
 TEST(SettingsFile, FirstStartWritesTheDefaultTextAndReadsIt) {
-    LauncherTestFolders folders;
-    QDir(folders.dataPath()).removeRecursively();  // a first start has no "data" at all
+    Folders folders;
+    platform::RemoveEmptyFolder(folders.dataPath());  // a first start has no "data" at all
 
-    const std::optional<Settings> values = LoadSettingsFile(path(folders.settingsPath()));
+    const std::optional<Settings> values = LoadSettingsFile(folders.settingsPath());
 
     ASSERT_TRUE(values);
-    const QByteArray expected =
+    const std::string expected =
         "[data]\r\nAuthor=OlvadiII\r\nDiaphaneity=0\r\nWidth=600\r\nHeight=340\r\nCtrl=0\r\n"
         "Alt=0\r\nShift=0\r\nKey=0\r\nClassFont=\xcb\xce\xcc\xe5\r\nClassFontBold=0\r\n"
         "ClassFontColor=0\r\nClassBgColor=33023\r\nItemFont=\xcb\xce\xcc\xe5\r\n"
         "ItemFontBold=0\r\n";
-    EXPECT_EQ(LauncherTestFolders::readFile(folders.settingsPath()), expected);
+    EXPECT_EQ(readFile(folders.settingsPath()), expected);
     EXPECT_FALSE(values->Diaphaneity);
     EXPECT_EQ(values->Key, 0);
     EXPECT_EQ(values->ClassFont, "宋体");
@@ -35,7 +55,7 @@ TEST(SettingsFile, FirstStartWritesTheDefaultTextAndReadsIt) {
 }
 
 TEST(SettingsFile, RefusesFilesThatAreNotTheLaunchersOwnAndLeavesThemAlone) {
-    const QByteArray files[] = {
+    const std::string files[] = {
         "[data]\r\nAuthor=SomebodyElse\r\nKey=65\r\n",
         "[data]\r\nKey=65\r\n",
         "[other]\r\nAuthor=OlvadiII\r\n[data]\r\nKey=65\r\n",
@@ -44,20 +64,20 @@ TEST(SettingsFile, RefusesFilesThatAreNotTheLaunchersOwnAndLeavesThemAlone) {
         "\xef\xbb\xbf[data]\r\nAuthor=OlvadiII\r\n",  // a UTF-8 mark hides the header
         "",
     };
-    for (const QByteArray& bytes : files) {
-        LauncherTestFolders folders;
-        LauncherTestFolders::writeFile(folders.settingsPath(), bytes);
-        EXPECT_FALSE(LoadSettingsFile(path(folders.settingsPath()))) << bytes.constData();
-        EXPECT_EQ(LauncherTestFolders::readFile(folders.settingsPath()), bytes);
+    for (const std::string& bytes : files) {
+        Folders folders;
+        writeFile(folders.settingsPath(), bytes);
+        EXPECT_FALSE(LoadSettingsFile(folders.settingsPath())) << bytes;
+        EXPECT_EQ(readFile(folders.settingsPath()), bytes);
     }
 }
 
 TEST(SettingsFile, RefusesWhenTheDataFolderCannotBeMade) {
-    LauncherTestFolders folders;
-    QDir(folders.dataPath()).removeRecursively();
+    Folders folders;
+    platform::RemoveEmptyFolder(folders.dataPath());
     // A file where the folder should be: neither the folder nor the default file can be made.
-    LauncherTestFolders::writeFile(folders.programPath() + "data", "not a folder");
-    EXPECT_FALSE(LoadSettingsFile(path(folders.settingsPath())));
+    writeFile(folders.programPath() + "data", "not a folder");
+    EXPECT_FALSE(LoadSettingsFile(folders.settingsPath()));
 }
 
 struct KeyCase {
@@ -112,9 +132,9 @@ TEST(SettingsFile, DamagedFilesAreReadByTheRulesWithoutHarm) {
         {marker + "ClassFont=no line end", "no line end", 11},
     };
     for (const Case& c : cases) {
-        LauncherTestFolders folders;
-        LauncherTestFolders::writeFile(folders.settingsPath(), QByteArray::fromStdString(c.bytes));
-        const std::optional<Settings> values = LoadSettingsFile(path(folders.settingsPath()));
+        Folders folders;
+        writeFile(folders.settingsPath(), c.bytes);
+        const std::optional<Settings> values = LoadSettingsFile(folders.settingsPath());
         ASSERT_TRUE(values);
         EXPECT_EQ(values->ClassFont.rfind(c.classFontPrefix, 0), 0u) << values->ClassFont;
         if (c.classFontSize) {
