@@ -33,7 +33,7 @@ target_link_libraries(launcher_model PUBLIC platform)
 
 add_library(updater_decisions STATIC
     updater/progress_text.cpp
-    updater/update_files.cpp
+    updater/update_plan.cpp
     updater/updater_tokens.cpp)
 target_link_libraries(updater_decisions PUBLIC platform)
 
@@ -104,4 +104,5 @@ if(WIN32)
 endif()
 portable_test_program(test_updater LIBRARIES updater_decisions SOURCES
     updater/command_line_test.cpp
-    updater/progress_text_test.cpp)
+    updater/progress_text_test.cpp
+    updater/update_plan_test.cpp)

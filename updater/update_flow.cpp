@@ -96,11 +96,14 @@ std::optional<base::ProfileDocument> VerifiedVersionFile(const UpdaterState& sta
 // From the signed version file on: compare, ask, download everything, install.
 FlowEnd UpdateTo(const UpdaterState& state, const base::ProfileDocument& versionInfo,
                  UpdaterWindow& window) {
-    const std::string version = versionInfo.Read(kSection, "version", "");
-    if (version.empty())
-        return EndWithError(state, "获取版本号失败！");
-    if (version == state.currentVersion)
-        return EndWith(state, "没有发现新版本！", platform::kMbIconInformation, "提示：");
+    switch (CompareVersions(versionInfo.Read(kSection, "version", ""), state.currentVersion)) {
+        case OfferedVersion::kMissing:
+            return EndWithError(state, "获取版本号失败！");
+        case OfferedVersion::kSame:
+            return EndWith(state, "没有发现新版本！", platform::kMbIconInformation, "提示：");
+        case OfferedVersion::kOther:
+            break;
+    }
     const std::optional<std::vector<ReleasePackage>> packages = ReadReleasePackages(versionInfo);
     if (!packages)
         return EndWithError(state, "版本文件中的安装包列表无效，已停止更新。");

@@ -35,6 +35,11 @@ std::string VersionSignaturePath(const UpdaterState& state);
 std::string PackagePath(const UpdaterState& state, int index);
 std::string ArchiverPath(const UpdaterState& state);
 
+// The version that the version file offers against the launcher's own: none given, the same
+// text (nothing to do), or any other text, older ones included (an update).
+enum class OfferedVersion { kMissing, kSame, kOther };
+OfferedVersion CompareVersions(const std::string& offered, const std::string& current);
+
 // The archiver's arguments that unpack package into the folder that it runs in.
 std::vector<std::string> UnpackArguments(const std::string& package);
 

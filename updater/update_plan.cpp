@@ -8,6 +8,12 @@ constexpr char kLauncherProgram[] = "launcher";
 
 }  // namespace
 
+OfferedVersion CompareVersions(const std::string& offered, const std::string& current) {
+    if (offered.empty())
+        return OfferedVersion::kMissing;
+    return offered == current ? OfferedVersion::kSame : OfferedVersion::kOther;
+}
+
 std::string VersionFilePath(const UpdaterState& state) {
     return state.appDir + "version";
 }
