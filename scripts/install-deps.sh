@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need.
-# Safe to run again: it asks apt only for what is missing.
+# Installs the Debian 12 packages that building, running and testing need, or only the
+# packages named as arguments. Safe to run again: it asks apt only for what is missing.
 set -euo pipefail
 
 packages=(
@@ -18,6 +18,9 @@ packages=(
   libfluidsynth-dev libfluidsynth3 timgm6mb-soundfont sox
   libfuse3-dev fuse3
 )
+if (($#)); then
+  packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${WIN_BUILD_DIR:-$root/build-win}
-"$root/scripts/install-windows-deps.sh"
+# The mingw-w64 compiler (posix threads), Wine, and the locale sources of the test locale.
+"$root/scripts/install-deps.sh" g++-mingw-w64-x86-64-posix wine wine64 locales
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DLAUNCHER_PORTABLE_ONLY=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLAUNCHER_WERROR=ON "$@" >/dev/null
 ninja -C "$build" -j"${JOBS:-2}"

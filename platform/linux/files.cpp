@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/file_pieces.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -13,24 +15,9 @@
 namespace platform {
 namespace {
 
-std::optional<std::uint64_t>& writeLimit() {
-    static std::optional<std::uint64_t> limit;
-    return limit;
-}
-
-// How many of size bytes the test limit lets through; the limit shrinks by that many.
-std::size_t allowedByLimit(std::size_t size) {
-    auto& limit = writeLimit();
-    if (!limit)
-        return size;
-    const std::size_t allowed = static_cast<std::size_t>(std::min<std::uint64_t>(*limit, size));
-    *limit -= allowed;
-    return allowed;
-}
-
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const std::size_t allowed = allowedByLimit(bytes.size());
+        const std::size_t allowed = AllowedByWriteLimit(bytes.size());
         if (allowed == 0) {
             errno = ENOSPC;
             return false;
@@ -66,34 +53,6 @@ ssize_t readRetrying(int fd, char* buffer, std::size_t size) {
 std::uint64_t sizeOf(int fd) {
     struct stat info {};
     return fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
-}
-
-// Reads an open file to its end, handing on each piece. A small file costs one read that
-// takes it whole and one that meets its end, with no stat: system calls are most of the
-// cost of a small file, and a store's load reads hundreds of them. A file that fills the
-// first piece is measured once, so that its reader can make room at once and one far too
-// long is refused unread.
-FileRead::Failure readToEnd(int fd, std::uint64_t maxBytes, const FilePieceReader& reader) {
-    char piece[std::size_t{1} << 16];
-    std::uint64_t total = 0;
-    for (;;) {
-        const ssize_t got = readRetrying(fd, piece, sizeof piece);
-        if (got == 0)
-            return FileRead::Failure::None;
-        if (got < 0)
-            return FileRead::Failure::Unreadable;
-        const auto size = static_cast<std::size_t>(got);
-        if (total + size > maxBytes)
-            return FileRead::Failure::TooLarge;
-        if (total == 0) {
-            const std::uint64_t expected = size == sizeof piece ? sizeOf(fd) : size;
-            if (expected > maxBytes)
-                return FileRead::Failure::TooLarge;
-            reader.expect(expected);
-        }
-        total += size;
-        reader.take(std::string_view(piece, size));
-    }
 }
 
 // Makes a new file of a unique name beside path; its descriptor (and name), or -1.
@@ -173,20 +132,11 @@ FileRead::Failure ReadFileInPieces(const std::string& path, std::uint64_t maxByt
         const bool missing = errno == ENOENT || errno == ENOTDIR;
         return missing ? FileRead::Failure::Missing : FileRead::Failure::Unreadable;
     }
-    const FileRead::Failure failure = readToEnd(fd, maxBytes, reader);
+    const FileRead::Failure failure =
+        ReadToEnd([fd](char* buffer, std::size_t size) { return readRetrying(fd, buffer, size); },
+                  [fd] { return sizeOf(fd); }, maxBytes, reader);
     close(fd);
     return failure;
-}
-
-FileRead ReadWholeFile(const std::string& path, std::uint64_t maxBytes) {
-    FileRead result;
-    result.failure = ReadFileInPieces(
-        path, maxBytes,
-        {[&](std::uint64_t size) { result.bytes.reserve(static_cast<std::size_t>(size)); },
-         [&](std::string_view piece) { result.bytes.append(piece); }});
-    if (!result.ok())
-        result.bytes.clear();  // no whole file
-    return result;
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {
@@ -233,10 +183,6 @@ bool SyncFolder(const std::string& folder) {
     // EINVAL or ENOTSUP: its names are then as durable as they can make them, which is done.
     const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
     return close(fd) == 0 && synced;
-}
-
-void SetWriteLimitForTesting(std::optional<std::uint64_t> bytes) {
-    writeLimit() = bytes;
 }
 
 void AdviseLargePages(char* buffer, std::size_t bytes) {

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/file_pieces.h"
 #include "platform/windows/wide_text.h"
 
 #include <windows.h>
@@ -52,25 +53,10 @@ Handle openFile(const std::string& path, DWORD access, DWORD creation) {
                               FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-std::optional<std::uint64_t>& writeLimit() {
-    static std::optional<std::uint64_t> limit;
-    return limit;
-}
-
-// How many of size bytes the test limit lets through; the limit shrinks by that many.
-std::size_t allowedByLimit(std::size_t size) {
-    auto& limit = writeLimit();
-    if (!limit)
-        return size;
-    const std::size_t allowed = static_cast<std::size_t>(std::min<std::uint64_t>(*limit, size));
-    *limit -= allowed;
-    return allowed;
-}
-
 bool writeAll(HANDLE file, std::string_view bytes) {
     constexpr std::size_t kMaxWrite = std::size_t{1} << 30;  // a DWORD's worth, with room
     while (!bytes.empty()) {
-        const std::size_t allowed = allowedByLimit(std::min(bytes.size(), kMaxWrite));
+        const std::size_t allowed = AllowedByWriteLimit(std::min(bytes.size(), kMaxWrite));
         if (allowed == 0)
             return false;
         DWORD written = 0;
@@ -90,29 +76,12 @@ std::uint64_t sizeOf(HANDLE file) {
                : 0;
 }
 
-// Reads an open file to its end, handing on each piece; a file that fills the first piece is
-// measured once, so that its reader can make room at once and one far too long is refused
-// unread.
-FileRead::Failure readToEnd(HANDLE file, std::uint64_t maxBytes, const FilePieceReader& reader) {
-    char piece[std::size_t{1} << 16];
-    std::uint64_t total = 0;
-    for (;;) {
-        DWORD got = 0;
-        if (!::ReadFile(file, piece, sizeof piece, &got, nullptr))
-            return FileRead::Failure::Unreadable;
-        if (got == 0)
-            return FileRead::Failure::None;
-        if (total + got > maxBytes)
-            return FileRead::Failure::TooLarge;
-        if (total == 0) {
-            const std::uint64_t expected = got == sizeof piece ? sizeOf(file) : got;
-            if (expected > maxBytes)
-                return FileRead::Failure::TooLarge;
-            reader.expect(expected);
-        }
-        total += got;
-        reader.take(std::string_view(piece, got));
-    }
+// The bytes read into buffer, 0 at the end, -1 on a failure.
+long long readPiece(HANDLE file, char* buffer, std::size_t size) {
+    DWORD got = 0;
+    return ::ReadFile(file, buffer, static_cast<DWORD>(size), &got, nullptr)
+               ? static_cast<long long>(got)
+               : -1;
 }
 
 // Makes a new file of a unique name beside path; its handle (and name).
@@ -207,18 +176,9 @@ FileRead::Failure ReadFileInPieces(const std::string& path, std::uint64_t maxByt
     if (!file.ok())
         return isMissing(GetLastError()) ? FileRead::Failure::Missing
                                          : FileRead::Failure::Unreadable;
-    return readToEnd(file.get(), maxBytes, reader);
-}
-
-FileRead ReadWholeFile(const std::string& path, std::uint64_t maxBytes) {
-    FileRead result;
-    result.failure = ReadFileInPieces(
-        path, maxBytes,
-        {[&](std::uint64_t size) { result.bytes.reserve(static_cast<std::size_t>(size)); },
-         [&](std::string_view piece) { result.bytes.append(piece); }});
-    if (!result.ok())
-        result.bytes.clear();  // no whole file
-    return result;
+    return ReadToEnd(
+        [&file](char* buffer, std::size_t size) { return readPiece(file.get(), buffer, size); },
+        [&file] { return sizeOf(file.get()); }, maxBytes, reader);
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view bytes) {
@@ -268,8 +228,8 @@ bool SyncFolder(const std::string& folder) {
     return IsFolder(folder);
 }
 
-void SetWriteLimitForTesting(std::optional<std::uint64_t> bytes) {
-    writeLimit() = bytes;
-}
+// Windows gives large pages only to memory allocated for them, with a privilege that users
+// lack: there is nothing to advise for a buffer that exists.
+void AdviseLargePages(char*, std::size_t) {}
 
 }  // namespace platform
