@@ -179,16 +179,16 @@ TEST(DataFolderOnFuse, FoldersThatCannotBeFlushedStillTakeASave) {
         GTEST_SKIP() << "no FUSE device here";
     for (const char* error : {"EINVAL", "ENOTSUP"}) {
         SCOPED_TRACE(error);
-        QTemporaryDir temp;
-        const std::string backing = temp.path().toStdString() + "/backing";
-        const std::string mounted = temp.path().toStdString() + "/mounted";
+        test_support::TempFolder temp;
+        const std::string backing = temp.path() + "/backing";
+        const std::string mounted = temp.path() + "/mounted";
         ASSERT_TRUE(platform::MakeFolder(backing) && platform::MakeFolder(mounted));
         QProcess fileSystem;
         fileSystem.start(NO_FOLDER_SYNC_FS,
                          {QString::fromStdString(backing), QString::fromStdString(mounted), error});
         struct stat outside {
         }, inside{};
-        stat(temp.path().toLocal8Bit().constData(), &outside);
+        stat(temp.path().c_str(), &outside);
         QElapsedTimer waited;
         waited.start();
         while (stat(mounted.c_str(), &inside) == 0 && inside.st_dev == outside.st_dev &&
