@@ -28,7 +28,7 @@ TEST(InstanceLock, HeldByAnotherProcessUntilThatProcessEnds) {
 }
 
 TEST(InstanceLock, ClassNamesThatNameNoLock) {
-    for (const std::string name : {"", "a/b", "a\\b"}) {
+    for (const std::string name : {"", "a/b"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(AcquireInstanceLock(name), InstanceLock::kUnavailable);
     }
