@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 namespace base {
 namespace {
@@ -95,22 +97,36 @@ bool Expired(const Cookie& cookie, std::int64_t now) {
     return cookie.expiry != 0 && cookie.expiry <= now;
 }
 
-// The fields of the file's lines are separated by tabs: tabs and "%" in them are escaped.
+// The fields of the file's lines are separated by tabs and the lines by line feeds: "%",
+// tabs and line breaks in a field are escaped, so that a path that a server sent with a line
+// break in it cannot cut its line in two.
+constexpr std::pair<char, std::string_view> kEscapes[] = {
+    {'%', "%25"}, {'\t', "%09"}, {'\n', "%0A"}, {'\r', "%0D"}};
+
 std::string Escape(std::string_view text) {
     std::string escaped;
-    for (const char c : text)
-        escaped += c == '%' ? "%25" : c == '\t' ? "%09" : std::string(1, c);
+    for (const char c : text) {
+        const auto* escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                          [c](const auto& e) { return e.first == c; });
+        if (escape == std::end(kEscapes))
+            escaped += c;
+        else
+            escaped += escape->second;
+    }
     return escaped;
 }
 
 std::string Unescape(std::string_view text) {
     std::string plain;
     for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text.substr(at, 3) == "%25" || text.substr(at, 3) == "%09") {
-            plain += text[at + 2] == '5' ? '%' : '\t';
-            at += 2;
-        } else {
+        const std::string_view form = text.substr(at, 3);
+        const auto* escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                          [form](const auto& e) { return e.second == form; });
+        if (escape == std::end(kEscapes)) {
             plain += text[at];
+        } else {
+            plain += escape->first;
+            at += 2;
         }
     }
     return plain;

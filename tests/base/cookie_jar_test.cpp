@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace base {
 namespace {
 
@@ -92,6 +94,23 @@ TEST(CookieJar, CookiesWithAnExpiryOutliveTheRun) {
     CookieJar later;
     later.ReadPersistentText(text, kNow + 200);
     EXPECT_EQ(later.CookieLine("h", "/p", false, kNow + 200), "kept=tab\there%09");
+}
+
+// A server may send a path with a lone CR or LF in it (the header lines end at CR LF only):
+// the cookie file keeps such a cookie on its one line.
+TEST(CookieJar, LineBreaksInAPathStayOnTheCookiesLine) {
+    CookieJar jar;
+    jar.File("h", "a", "1; Path=/x\ny\rz; Max-Age=100", kNow);
+    jar.File("h", "b", "2; Path=/x%0Ay; Max-Age=100", kNow);
+    const std::string text = jar.PersistentText(kNow);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+
+    CookieJar next;
+    next.ReadPersistentText(text, kNow);
+    EXPECT_EQ(next.PersistentText(kNow), text);
+    EXPECT_EQ(next.CookieLine("h", "/x\ny\rz", false, kNow), "a=1");
+    EXPECT_EQ(next.CookieLine("h", "/x%0Ay", false, kNow), "b=2");
 }
 
 }  // namespace
