@@ -33,7 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       "a header line is one line");
     (void)base::ParseCookieDate(raw);
 
+    // A response, and so a cookie, comes only from a host with a name.
     const std::string host = base::UrlHost(address, false);
+    if (host.empty())
+        return 0;
     base::CookieJar jar;
     for (const base::CookieToFile& cookie : base::CookiesToFile(headers))
         jar.File(host, cookie.name, cookie.data, now);
