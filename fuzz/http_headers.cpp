@@ -27,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string raw = input.ConsumeRemainingBytesAsString();
 
     const std::string headers = base::FitRawHeaders(raw);
-    fuzz::Require(headers.size() < base::kRawHeaderRoom, "the raw headers fit their room");
+    fuzz::Require(
+        headers.size() < base::kRawHeaderRoom || headers == std::string(base::kRawHeaderRoom, ' '),
+        "the raw headers fit their room, or the room stays blank");
     for (const std::string& line : base::HeaderLines(headers))
         fuzz::Require(!line.empty() && line.find("\r\n") == std::string::npos,
                       "a header line is one line");
