@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -86,10 +87,15 @@ bool OnPath(std::string_view requestPath, std::string_view cookiePath) {
 }
 
 // The expiry that the attributes give (0 for a session cookie); a time that has passed is
-// held at 1 at the least, so that it never reads as a session cookie.
+// held at 1 at the least, so that it never reads as a session cookie. A Max-Age that would
+// end after the last time that the file can hold ends at that time.
 std::int64_t Expiry(const CookieAttributes& attributes, std::int64_t now) {
-    if (attributes.maxAge)
-        return *attributes.maxAge <= 0 ? 1 : now + *attributes.maxAge;
+    constexpr std::int64_t kLastTime = std::numeric_limits<std::int64_t>::max();
+    if (attributes.maxAge) {
+        if (*attributes.maxAge <= 0)
+            return 1;
+        return *attributes.maxAge > kLastTime - now ? kLastTime : now + *attributes.maxAge;
+    }
     return attributes.expires ? std::max<std::int64_t>(*attributes.expires, 1) : 0;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace base {
 namespace {
@@ -63,6 +64,10 @@ TEST(CookieJar, ReplacesKeepsOrderAndExpires) {
     jar.File("h", "short", "1; Max-Age=10", kNow);
     EXPECT_EQ(jar.CookieLine("h", "/", false, kNow + 9), "short=1");
     EXPECT_EQ(jar.CookieLine("h", "/", false, kNow + 10), "");
+    // A Max-Age beyond the last time that can be counted keeps the cookie to that time.
+    jar.File("h", "long", "1; Max-Age=9223372036854775807", kNow);
+    EXPECT_EQ(jar.Cookies().back().expiry, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(jar.CookieLine("h", "/", false, kYear2100), "long=1");
 }
 
 TEST(CookieJar, RefusesWhatAServerMayNotSet) {
