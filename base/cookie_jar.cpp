@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <limits>
 #include <optional>
+#include <utility>
 
 namespace base {
 namespace {
@@ -84,10 +87,15 @@ bool OnPath(std::string_view requestPath, std::string_view cookiePath) {
 }
 
 // The expiry that the attributes give (0 for a session cookie); a time that has passed is
-// held at 1 at the least, so that it never reads as a session cookie.
+// held at 1 at the least, so that it never reads as a session cookie. A Max-Age that would
+// end after the last time that the file can hold ends at that time.
 std::int64_t Expiry(const CookieAttributes& attributes, std::int64_t now) {
-    if (attributes.maxAge)
-        return *attributes.maxAge <= 0 ? 1 : now + *attributes.maxAge;
+    constexpr std::int64_t kLastTime = std::numeric_limits<std::int64_t>::max();
+    if (attributes.maxAge) {
+        if (*attributes.maxAge <= 0)
+            return 1;
+        return *attributes.maxAge > kLastTime - now ? kLastTime : now + *attributes.maxAge;
+    }
     return attributes.expires ? std::max<std::int64_t>(*attributes.expires, 1) : 0;
 }
 
@@ -95,22 +103,36 @@ bool Expired(const Cookie& cookie, std::int64_t now) {
     return cookie.expiry != 0 && cookie.expiry <= now;
 }
 
-// The fields of the file's lines are separated by tabs: tabs and "%" in them are escaped.
+// The fields of the file's lines are separated by tabs and the lines by line feeds: "%",
+// tabs and line breaks in a field are escaped, so that a path that a server sent with a line
+// break in it cannot cut its line in two.
+constexpr std::pair<char, std::string_view> kEscapes[] = {
+    {'%', "%25"}, {'\t', "%09"}, {'\n', "%0A"}, {'\r', "%0D"}};
+
 std::string Escape(std::string_view text) {
     std::string escaped;
-    for (const char c : text)
-        escaped += c == '%' ? "%25" : c == '\t' ? "%09" : std::string(1, c);
+    for (const char c : text) {
+        const auto* escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                          [c](const auto& e) { return e.first == c; });
+        if (escape == std::end(kEscapes))
+            escaped += c;
+        else
+            escaped += escape->second;
+    }
     return escaped;
 }
 
 std::string Unescape(std::string_view text) {
     std::string plain;
     for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text.substr(at, 3) == "%25" || text.substr(at, 3) == "%09") {
-            plain += text[at + 2] == '5' ? '%' : '\t';
-            at += 2;
-        } else {
+        const std::string_view form = text.substr(at, 3);
+        const auto* escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                          [form](const auto& e) { return e.second == form; });
+        if (escape == std::end(kEscapes)) {
             plain += text[at];
+        } else {
+            plain += escape->first;
+            at += 2;
         }
     }
     return plain;

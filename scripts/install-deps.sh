@@ -17,6 +17,7 @@ packages=(
   liblnk-dev libbfio-dev xdg-utils
   libfluidsynth-dev libfluidsynth3 timgm6mb-soundfont sox
   libfuse3-dev fuse3
+  clang libclang-rt-14-dev
 )
 if (($#)); then
   packages=("$@")

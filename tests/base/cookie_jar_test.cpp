@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace base {
 namespace {
 
@@ -61,6 +64,10 @@ TEST(CookieJar, ReplacesKeepsOrderAndExpires) {
     jar.File("h", "short", "1; Max-Age=10", kNow);
     EXPECT_EQ(jar.CookieLine("h", "/", false, kNow + 9), "short=1");
     EXPECT_EQ(jar.CookieLine("h", "/", false, kNow + 10), "");
+    // A Max-Age beyond the last time that can be counted keeps the cookie to that time.
+    jar.File("h", "long", "1; Max-Age=9223372036854775807", kNow);
+    EXPECT_EQ(jar.Cookies().back().expiry, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(jar.CookieLine("h", "/", false, kYear2100), "long=1");
 }
 
 TEST(CookieJar, RefusesWhatAServerMayNotSet) {
@@ -92,6 +99,23 @@ TEST(CookieJar, CookiesWithAnExpiryOutliveTheRun) {
     CookieJar later;
     later.ReadPersistentText(text, kNow + 200);
     EXPECT_EQ(later.CookieLine("h", "/p", false, kNow + 200), "kept=tab\there%09");
+}
+
+// A server may send a path with a lone CR or LF in it (the header lines end at CR LF only):
+// the cookie file keeps such a cookie on its one line.
+TEST(CookieJar, LineBreaksInAPathStayOnTheCookiesLine) {
+    CookieJar jar;
+    jar.File("h", "a", "1; Path=/x\ny\rz; Max-Age=100", kNow);
+    jar.File("h", "b", "2; Path=/x%0Ay; Max-Age=100", kNow);
+    const std::string text = jar.PersistentText(kNow);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
+
+    CookieJar next;
+    next.ReadPersistentText(text, kNow);
+    EXPECT_EQ(next.PersistentText(kNow), text);
+    EXPECT_EQ(next.CookieLine("h", "/x\ny\rz", false, kNow), "a=1");
+    EXPECT_EQ(next.CookieLine("h", "/x%0Ay", false, kNow), "b=2");
 }
 
 }  // namespace
