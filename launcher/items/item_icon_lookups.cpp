@@ -13,9 +13,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,6 +44,10 @@ struct LookUpJob {
     bool late = false;
     std::vector<LateRow> lateRows;
 
+    bool isAnswered() {
+        std::lock_guard lock(mutex);
+        return answer.has_value();
+    }
     std::optional<platform::IconLookUp> waitForAnswer(std::chrono::milliseconds time) {
         std::unique_lock lock(mutex);
         answered.wait_for(lock, time, [this] { return answer.has_value(); });
@@ -110,10 +116,8 @@ private:
     }
 
     void forgetAnswered() {
-        for (auto job = jobs_.begin(); job != jobs_.end();) {
-            std::lock_guard lock((*job)->mutex);
-            job = (*job)->answer ? jobs_.erase(job) : std::next(job);
-        }
+        for (auto job = jobs_.begin(); job != jobs_.end();)
+            job = (*job)->isAnswered() ? jobs_.erase(job) : std::next(job);
         if (!jobs_.isEmpty())
             QTimer::singleShot(kSharedForMs, this, [this] { forgetAnswered(); });
     }
