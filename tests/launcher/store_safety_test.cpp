@@ -213,10 +213,11 @@ TEST(StoreSafety, ALeftoverReplacementIsFinishedOrThrownAwayAndReported) {
         EXPECT_EQ(boxes[0].text, LeftOverReplacementText(folder, c.outcome));
         EXPECT_FALSE(fs::exists(staging));
         EXPECT_EQ(store().Categories.Count(), c.categoriesLoaded);
-        if (c.committed)
+        if (c.committed) {
             EXPECT_EQ(LauncherTestFolders::readFile(QString::fromStdString(folder + "count.data"))
                           .toStdString(),
                       leftover.at("count.data"));
+        }
         window.destroyWindow();
     }
 }
