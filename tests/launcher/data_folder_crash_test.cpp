@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -38,10 +39,12 @@ constexpr int kCategoriesB = 16;
 using FileSet = std::map<std::string, std::string>;
 using Clock = std::chrono::steady_clock;
 
-// Two stores that differ in every file and in the number of item files.
-std::vector<DataFile> storeFilesOf(char variant) {
-    const int categories = variant == 'A' ? kCategoriesA : kCategoriesB;
-    const int itemsEach = variant == 'A' ? 120 : 160;
+// Two stores that differ in every file and in the number of item files; a scale below 1
+// makes both smaller.
+std::vector<DataFile> storeFilesOf(char variant, double scale = 1) {
+    const int categories =
+        std::max(2, static_cast<int>((variant == 'A' ? kCategoriesA : kCategoriesB) * scale));
+    const int itemsEach = static_cast<int>((variant == 'A' ? 120 : 160) * scale);
     const std::string tag(1, variant);
     Store store;
     for (int c = 1; c <= categories; ++c) {
@@ -226,8 +229,11 @@ struct ProgramFolders {
     QTemporaryDir root;
     std::string data = root.path().toStdString() + "/data/";
     std::string backup = root.path().toStdString() + "/backup/";
-    const std::vector<DataFile> a = storeFilesOf('A');
-    const std::vector<DataFile> b = storeFilesOf('B');
+    // Smaller stores than the save's own test: each of the many runs writes two of them.
+    const std::vector<DataFile> a = storeFilesOf('A', 0.25);
+    const std::vector<DataFile> b = storeFilesOf('B', 0.25);
+
+    ProgramFolders() { platform::MakeFolder(data); }
 
     const std::vector<DataFile>& variant(int run) const { return run % 2 == 0 ? a : b; }
 
