@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,22 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Fault { FullDisk, ReadOnlyFolder, WriteLimit };
+
+const char* nameOf(Fault fault) {
+    switch (fault) {
+        case Fault::FullDisk:
+            return "FullDisk";
+        case Fault::ReadOnlyFolder:
+            return "ReadOnlyFolder";
+        case Fault::WriteLimit:
+            return "WriteLimit";
+    }
+    return "";
+}
+
+void PrintTo(Fault fault, std::ostream* out) {
+    *out << nameOf(fault);
+}
 
 const std::vector<TestCategory> kTwoCategories = {
     {"办公", {{"笔记", "/home/user/notes.txt", "", "第一行\r\n第二行", "", 0}}},
@@ -242,15 +259,7 @@ TEST_P(DiskFaults, CookiesThatCannotBeWrittenStayInMemoryAndAreWrittenLater) {
 INSTANTIATE_TEST_SUITE_P(, DiskFaults,
                          testing::Values(Fault::FullDisk, Fault::ReadOnlyFolder, Fault::WriteLimit),
                          [](const testing::TestParamInfo<Fault>& info) {
-                             switch (info.param) {
-                                 case Fault::FullDisk:
-                                     return "FullDisk";
-                                 case Fault::ReadOnlyFolder:
-                                     return "ReadOnlyFolder";
-                                 case Fault::WriteLimit:
-                                     return "WriteLimit";
-                             }
-                             return "";
+                             return nameOf(info.param);
                          });
 
 }  // namespace
