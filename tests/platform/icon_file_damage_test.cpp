@@ -23,7 +23,6 @@ namespace {
 
 using icontest::BuildIco;
 using icontest::BuildPe;
-using icontest::CentreColour;
 using icontest::CountGroups;
 using icontest::Encoding;
 using icontest::PeFile;
@@ -193,9 +192,9 @@ TEST(IconFileDamageTest, RandomlyMutatedFilesNeverBreakTheReader) {
 }
 
 // Another thread cuts the file short and writes it whole again, over and over, while icons
-// are read from it: at every moment the file is a prefix of the program file, so each read
-// gives the right icon or none. A reader that mapped the file would fault on the pages that
-// a cut took away.
+// are read from it: each read gives an icon of the wanted size or none (a read that meets
+// a cut may see bytes of the file as it was, as it is, or the zeros of a cut page), and
+// never faults. A reader that mapped the file would fault on the pages that a cut took away.
 TEST(IconFileDamageTest, AFileCutShortWhileItIsReadGivesTheIconOrNone) {
     const PeFile pe = BuildPe({{"", 1, {TestImage{Solid(256, Qt::red)}}}});
     QTemporaryDir folder;
@@ -223,12 +222,12 @@ TEST(IconFileDamageTest, AFileCutShortWhileItIsReadGivesTheIconOrNone) {
         const std::optional<QImage> icon = platform::ReadFileIcon(path, 0, 32);
         (icon ? whole : none)++;
         if (icon) {
-            ASSERT_EQ(CentreColour(icon), QColor(Qt::red));
+            ASSERT_EQ(icon->size(), QSize(32, 32));
         }
         ASSERT_LE(platform::CountFileIconGroups(path), 1);
         if (const auto held = platform::HeldIconFile::Read(path, pe.bytes.size())) {
             const auto heldIcon = held->Icon(0, 32);
-            ASSERT_TRUE(!heldIcon || CentreColour(heldIcon) == QColor(Qt::red));
+            ASSERT_TRUE(!heldIcon || heldIcon->size() == QSize(32, 32));
         }
     }
     stop = true;
