@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 #include <span>
 #include <utility>
@@ -55,24 +56,51 @@ std::optional<QImage> ReadIcoIcon(ByteView file, int size) {
     });
 }
 
-// Opens a regular file that is not empty for reading.
-bool OpenRegularFile(QFile& file) {
-    return QFileInfo(file.fileName()).isFile() && file.open(QIODevice::ReadOnly) && file.size() > 0;
+// Reads a regular file, not empty and of at most maxBytes, whole into memory in bounded
+// pieces. A file is read, never mapped: another process may shrink a file while it is read,
+// and a mapping would then fault on the pages that are gone. Whatever the file holds when
+// a piece is read is what the parser sees; a file that ends early ends the bytes there.
+std::optional<QByteArray> ReadFileBytes(const QString& path, qint64 maxBytes) {
+    constexpr qint64 kPieceBytes = 1 << 20;
+    QFile file(path);
+    if (!QFileInfo(file.fileName()).isFile() ||
+        !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        return std::nullopt;
+    }
+    const qint64 size = file.size();
+    if (size <= 0 || size > maxBytes) {
+        return std::nullopt;
+    }
+    QByteArray bytes(size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 read = file.read(bytes.data() + done, std::min(kPieceBytes, size - done));
+        if (read <= 0) {
+            break;
+        }
+        done += read;
+    }
+    bytes.truncate(done);
+    if (bytes.isEmpty()) {
+        return std::nullopt;
+    }
+    return bytes;
 }
 
-// Runs `read` on the bytes of a regular file, mapped for the duration of the call.
+ByteView ViewOf(const QByteArray& bytes) {
+    return ByteView(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                              static_cast<std::size_t>(bytes.size())));
+}
+
+// Runs `read` on the bytes of a regular file read into memory for the duration of the call.
 template <typename Result>
-std::optional<Result> WithMappedFile(const QString& path,
-                                     const std::function<Result(ByteView)>& read) {
-    QFile file(path);
-    if (!OpenRegularFile(file)) {
+std::optional<Result> WithFileBytes(const QString& path,
+                                    const std::function<Result(ByteView)>& read) {
+    const std::optional<QByteArray> bytes = ReadFileBytes(path, kMaxIconFileBytes);
+    if (!bytes) {
         return std::nullopt;
     }
-    const uchar* data = file.map(0, file.size());
-    if (data == nullptr) {
-        return std::nullopt;
-    }
-    return read(ByteView(std::span(data, static_cast<std::size_t>(file.size()))));
+    return read(ViewOf(*bytes));
 }
 
 bool IsWantedIcon(int index, int size) {
@@ -86,11 +114,6 @@ std::optional<QImage> ReadIcon(ByteView file, const std::optional<PeIconResource
         return ReadPeIcon(*resources, index, size);
     }
     return index == 0 ? ReadIcoIcon(file, size) : std::nullopt;
-}
-
-ByteView ViewOf(const QByteArray& bytes) {
-    return ByteView(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                              static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace
@@ -108,26 +131,21 @@ int CountIconGroupsInBytes(ByteView file) {
 }
 
 std::optional<QImage> ReadFileIcon(const QString& path, int index, int size) {
-    return WithMappedFile<std::optional<QImage>>(
+    return WithFileBytes<std::optional<QImage>>(
                path, [&](ByteView file) { return ReadIconFromBytes(file, index, size); })
         .value_or(std::nullopt);
 }
 
 int CountFileIconGroups(const QString& path) {
-    return WithMappedFile<int>(path, CountIconGroupsInBytes).value_or(0);
+    return WithFileBytes<int>(path, CountIconGroupsInBytes).value_or(0);
 }
 
 std::unique_ptr<HeldIconFile> HeldIconFile::Read(const QString& path, qint64 maxBytes) {
-    QFile file(path);
-    if (!OpenRegularFile(file) || file.size() > maxBytes) {
+    std::optional<QByteArray> bytes = ReadFileBytes(path, maxBytes);
+    if (!bytes) {
         return nullptr;
     }
-    const qint64 size = file.size();
-    QByteArray bytes = file.read(size);
-    if (bytes.size() != size) {
-        return nullptr;
-    }
-    return std::unique_ptr<HeldIconFile>(new HeldIconFile(std::move(bytes)));
+    return std::unique_ptr<HeldIconFile>(new HeldIconFile(std::move(*bytes)));
 }
 
 HeldIconFile::HeldIconFile(QByteArray bytes)

@@ -3,9 +3,10 @@
 // (.exe, .dll, PE32 or PE32+) is its k-th icon group in resource order; an .ico file holds
 // icon 0 only. Of a group's images, the one nearest the wanted size is shown, scaled to it.
 //
-// Files are mapped read-only and parsed through bounds-checked views: a damaged or hostile
-// file gives "no icon" (std::nullopt or a count of 0), never a crash, a hang or a huge
-// allocation.
+// Files are read into memory in bounded pieces (never mapped, so a file that another process
+// shrinks meanwhile cannot fault the reader) and parsed through bounds-checked views: a
+// damaged or hostile file gives "no icon" (std::nullopt or a count of 0), never a crash, a
+// hang or a huge allocation.
 
 #include <QByteArray>
 #include <QImage>
@@ -25,6 +26,9 @@ std::optional<QImage> ReadIconFromBytes(ByteView file, int index, int size);
 // The number of icon groups in the bytes of a program file; 0 for anything else.
 int CountIconGroupsInBytes(ByteView file);
 
+// Larger files are not read for their icons.
+inline constexpr qint64 kMaxIconFileBytes = qint64{256} << 20;
+
 // The same for files on disk. Only regular files are opened (a pipe would block).
 std::optional<QImage> ReadFileIcon(const QString& path, int index, int size);
 int CountFileIconGroups(const QString& path);
@@ -33,7 +37,8 @@ int CountFileIconGroups(const QString& path);
 // its icons: each icon then costs its own decoding only, not a mapping and a parse.
 class HeldIconFile {
 public:
-    // The regular file at path, read whole when it holds at most maxBytes; null otherwise.
+    // The regular file at path, read whole when it holds at most maxBytes (what it holds
+    // when read, should it shrink meanwhile); null otherwise.
     static std::unique_ptr<HeldIconFile> Read(const QString& path, qint64 maxBytes);
 
     HeldIconFile(const HeldIconFile&) = delete;

@@ -31,6 +31,22 @@ class HeldIconFile;
 // "theme:" path names. Transparent when the path is empty or the theme knows no icon for it.
 QImage AssociatedIcon(const QString& path);
 
+// An item's icon found in two steps, so that a path on a file system that never answers
+// holds up a worker thread and never the window thread. LookUpIcon does every reading of
+// the file system and may run on any thread; IconOf, on the window thread, makes the icon
+// from what it found: what AssociatedIcon gives for index -1 and FileIcon for the others.
+struct IconLookUp {
+    QString path;
+    int index = -1;
+    std::optional<QImage> fileIcon;  // read from the file: icon `index`, or its own icon for -1
+    QString typeKey;                 // index -1 without an own icon: the type of the path
+};
+IconLookUp LookUpIcon(const QString& path, int index);
+std::optional<QImage> IconOf(const IconLookUp& lookUp);
+
+// The icon of a file of no known type, shown while an item's own icon is looked up.
+QImage GenericFileIcon();
+
 // Icon number `index` (from 0) of the file: the index-th icon group of a program file, the
 // icon of an .ico file (index 0), icon `index` of SystemIconFile(), or the icon of a "theme:"
 // path at any index. nullopt when the file holds no such icon or cannot be read.

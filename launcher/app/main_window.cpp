@@ -347,13 +347,26 @@ void MainWindow::saveAll() const {
                        "错误：");
 }
 
-// What a save of an earlier run left and could not be finished or thrown away (a folder
-// that cannot be written, say) stays as it is: this run reads what the data folder holds
-// and writes no store file, so nothing of the user's is lost on top.
+// What a save, backup or restore of an earlier run left over is finished or thrown away,
+// and the user is told which. What could not be finished or thrown away (a folder that
+// cannot be written, say) stays as it is: for the data folder this run then reads what it
+// holds and writes no store file, so nothing of the user's is lost on top.
 void MainWindow::recoverDataFolder() {
-    const std::string dataFolder = ProgramFolderOfExecutable() + "data/";
-    if (RecoverDataFolder(dataFolder))
-        return;
-    keepStoreFiles();
-    ui::MessageBox(RecoveryFailedText(dataFolder), platform::kMbIconError, "错误：");
+    const std::string programFolder = ProgramFolderOfExecutable();
+    const std::string dataFolder = programFolder + "data/";
+    const LeftOverReplacement data = FinishLeftOverReplacement(dataFolder);
+    if (data == LeftOverReplacement::Unfinishable) {
+        keepStoreFiles();
+        ui::MessageBox(RecoveryFailedText(dataFolder), platform::kMbIconError, "错误：");
+    } else if (data != LeftOverReplacement::None) {
+        ui::MessageBox(LeftOverReplacementText(dataFolder, data), platform::kMbIconInformation,
+                       "提示：");
+    }
+    const std::string backupFolder = programFolder + "backup/";
+    const LeftOverReplacement backup = FinishLeftOverReplacement(backupFolder);
+    if (backup != LeftOverReplacement::None)
+        ui::MessageBox(LeftOverReplacementText(backupFolder, backup),
+                       backup == LeftOverReplacement::Unfinishable ? platform::kMbIconError
+                                                                   : platform::kMbIconInformation,
+                       "提示：");
 }

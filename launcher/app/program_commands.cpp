@@ -85,10 +85,18 @@ void BackupOrRestore(MainWindow& window, int mode) {
                            platform::kMbIconError, "提示：");
         return;
     }
-    if (!RestoreDataFiles(backup, data)) {
-        ui::MessageBox("无法恢复备份：“" + data + "”无法写入，数据没有改变。",
-                       platform::kMbIconError, "提示：");
-        return;
+    switch (RestoreDataFiles(backup, data)) {
+        case RestoreResult::Done:
+            break;
+        case RestoreResult::BackupUnfinished:
+            ui::MessageBox(
+                "无法恢复备份：“" + backup + "”中上次的备份没有完成，也无法收尾，数据没有改变。",
+                platform::kMbIconError, "提示：");
+            return;
+        case RestoreResult::DataNotWritten:
+            ui::MessageBox("无法恢复备份：“" + data + "”无法写入，数据没有改变。",
+                           platform::kMbIconError, "提示：");
+            return;
     }
     // Nothing of this run may be written over the restored files on its way out.
     appState().SkipSave = true;

@@ -13,10 +13,13 @@ std::string fileNameOf(const std::string& path) {
 }
 
 // The "*.data" files of folder with their contents; unreadable ones are left out and make
-// complete false.
+// complete false. Names that end in another case (".DATA") are no files of a set and stay
+// out.
 std::vector<DataFile> readDataFiles(const std::string& folder, bool& complete) {
     std::vector<DataFile> files;
     for (const std::string& path : FindFiles(folder, "*.data")) {
+        if (!path.ends_with(".data"))
+            continue;
         platform::FileRead read = platform::ReadWholeFile(path, platform::kMaxDataFileBytes);
         if (read.ok())
             files.push_back({fileNameOf(path), std::move(read.bytes)});
@@ -26,30 +29,39 @@ std::vector<DataFile> readDataFiles(const std::string& folder, bool& complete) {
     return files;
 }
 
+// Adds to files those of others whose names files lacks.
+void addMissing(std::vector<DataFile>& files, std::vector<DataFile> others) {
+    for (DataFile& other : others) {
+        const bool present = std::any_of(files.begin(), files.end(),
+                                         [&](const DataFile& f) { return f.Name == other.Name; });
+        if (!present)
+            files.push_back(std::move(other));
+    }
+}
+
 }  // namespace
 
 bool BackUpDataFiles(const std::string& dataFolder, const std::string& backupFolder) {
-    platform::MakeFolder(backupFolder);
-    bool complete = true;
-    for (const DataFile& file : readDataFiles(dataFolder, complete))
-        complete =
-            platform::WriteWholeFile(InFolder(backupFolder, file.Name), file.Bytes) && complete;
-    return complete;
+    if (!platform::MakeFolder(backupFolder) || !RecoverDataFolder(backupFolder))
+        return false;
+    bool dataComplete = true;
+    std::vector<DataFile> files = readDataFiles(dataFolder, dataComplete);
+    bool backupComplete = true;
+    addMissing(files, readDataFiles(backupFolder, backupComplete));
+    // A backup file that could not be read would be deleted by the replacement: keep the old set.
+    return backupComplete && ReplaceDataFiles(backupFolder, files) && dataComplete;
 }
 
-bool RestoreDataFiles(const std::string& backupFolder, const std::string& dataFolder) {
+RestoreResult RestoreDataFiles(const std::string& backupFolder, const std::string& dataFolder) {
+    if (!RecoverDataFolder(backupFolder))
+        return RestoreResult::BackupUnfinished;
     bool backupComplete = true;  // a backup file that cannot be read is left out, as a copy
     std::vector<DataFile> restored = readDataFiles(backupFolder, backupComplete);
     if (restored.empty())
-        return true;
+        return RestoreResult::Done;
     bool dataComplete = true;
-    for (DataFile& current : readDataFiles(dataFolder, dataComplete)) {
-        const bool inBackup = std::any_of(restored.begin(), restored.end(), [&](const DataFile& f) {
-            return f.Name == current.Name;
-        });
-        if (!inBackup)
-            restored.push_back(std::move(current));
-    }
+    addMissing(restored, readDataFiles(dataFolder, dataComplete));
     // A data file that could not be read would be deleted by the replacement: keep the old set.
-    return dataComplete && ReplaceDataFiles(dataFolder, restored);
+    return dataComplete && ReplaceDataFiles(dataFolder, restored) ? RestoreResult::Done
+                                                                  : RestoreResult::DataNotWritten;
 }

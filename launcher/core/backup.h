@@ -1,17 +1,25 @@
 #pragma once
 // The one backup of the store: the "*.data" files of the data folder copied into the backup
-// folder beside it, and copied back.
+// folder beside it, and copied back. Both copies are replacements of a whole set of files
+// (data_folder.h): whatever moment the process dies at, each folder holds its old set or
+// its new one, and the next start finishes or throws away what was left over.
 
 #include <string>
 
-// Copies every "*.data" file of dataFolder into backupFolder (made when missing), each
-// replacing its namesake whole; files of the backup that the data folder lacks stay. A file
-// that cannot be read or written is left and the next one copied. True when every file was
-// copied.
+// Copies every "*.data" file of dataFolder into backupFolder (made when missing) in one
+// transaction, each replacing its namesake; files of the backup that the data folder lacks
+// stay. A data file that cannot be read keeps its old copy in the backup. True when every
+// file was copied; false otherwise, and then nothing of the backup was changed when the
+// new set could not be written.
 bool BackUpDataFiles(const std::string& dataFolder, const std::string& backupFolder);
+
+enum class RestoreResult {
+    Done,              // the backup's files are in place (or there were none to restore)
+    BackupUnfinished,  // a backup left over unfinished could not be finished: nothing copied
+    DataNotWritten,    // the restored set could not be put in place: the old set stands
+};
 
 // Copies every "*.data" file of backupFolder into dataFolder in one transaction with the
 // data files that the backup lacks: after a crash the folder holds either the old set or
 // the restored one. A missing or empty backup folder copies nothing and counts as done.
-// False when the restored set could not be put in place (the old set then stands).
-bool RestoreDataFiles(const std::string& backupFolder, const std::string& dataFolder);
+RestoreResult RestoreDataFiles(const std::string& backupFolder, const std::string& dataFolder);

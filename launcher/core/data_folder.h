@@ -65,10 +65,24 @@ std::vector<std::string> ReplacedDataFiles(const std::string& dataFolder);
 // put in place (the next RecoverDataFolder finishes it then).
 bool ReplaceDataFiles(const std::string& dataFolder, const std::vector<DataFile>& files);
 
-// Finishes a committed replacement or throws an unfinished one away. False when what a
-// replacement left could not be finished or thrown away (a marker that cannot be read counts
-// as committed: nothing is thrown away then).
+// What became of a replacement that an earlier run left unfinished in a folder.
+enum class LeftOverReplacement {
+    None,          // nothing was left over
+    Finished,      // it was committed: the new set is now in place
+    ThrownAway,    // it was not committed: the old set stands as it was
+    Unfinishable,  // it could not be finished or thrown away; it stays as it is
+};
+
+// Finishes a committed replacement or throws an unfinished one away (a marker that cannot
+// be read counts as committed: nothing is thrown away then).
+LeftOverReplacement FinishLeftOverReplacement(const std::string& folder);
+
+// FinishLeftOverReplacement, true unless what was left over is Unfinishable.
 bool RecoverDataFolder(const std::string& dataFolder);
+
+// The notice shown when a start finds a replacement left over in folder (Finished or
+// ThrownAway: what the folder holds now; Unfinishable: that it stays so).
+std::string LeftOverReplacementText(const std::string& folder, LeftOverReplacement outcome);
 
 // The message shown when RecoverDataFolder fails.
 std::string RecoveryFailedText(const std::string& dataFolder);

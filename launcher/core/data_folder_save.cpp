@@ -134,17 +134,38 @@ bool ReplaceDataFiles(const std::string& dataFolder, const std::vector<DataFile>
     return applyCommitted(dataFolder, stagingFolder, names);
 }
 
-bool RecoverDataFolder(const std::string& dataFolder) {
-    const std::string stagingFolder = stagingFolderOf(dataFolder);
+LeftOverReplacement FinishLeftOverReplacement(const std::string& folder) {
+    const std::string stagingFolder = stagingFolderOf(folder);
     if (!platform::IsFolder(stagingFolder))
-        return true;  // nothing was left over
+        return LeftOverReplacement::None;
     const platform::FileRead marker =
         platform::ReadWholeFile(stagingFolder + kMarkerName, platform::kMaxDataFileBytes);
     if (!marker.ok() && marker.failure != platform::FileRead::Failure::Missing)
-        return false;  // it may be committed: neither finished nor thrown away
+        return LeftOverReplacement::Unfinishable;  // it may be committed: leave it be
     if (const auto names = namesOfMarker(marker.bytes))
-        return applyCommitted(dataFolder, stagingFolder, *names);
-    return discardStaging(dataFolder, stagingFolder);
+        return applyCommitted(folder, stagingFolder, *names) ? LeftOverReplacement::Finished
+                                                             : LeftOverReplacement::Unfinishable;
+    return discardStaging(folder, stagingFolder) ? LeftOverReplacement::ThrownAway
+                                                 : LeftOverReplacement::Unfinishable;
+}
+
+bool RecoverDataFolder(const std::string& dataFolder) {
+    return FinishLeftOverReplacement(dataFolder) != LeftOverReplacement::Unfinishable;
+}
+
+std::string LeftOverReplacementText(const std::string& folder, LeftOverReplacement outcome) {
+    const std::string interrupted = "上次对文件夹 " + folder + " 的写入在中途被打断";
+    switch (outcome) {
+        case LeftOverReplacement::Finished:
+            return interrupted + "，本次启动已把它完成：文件夹中是那次写入的新数据。";
+        case LeftOverReplacement::ThrownAway:
+            return interrupted + "，没有完成：文件夹中仍是那次写入之前的数据，没有丢失。";
+        case LeftOverReplacement::Unfinishable:
+            return interrupted + "，也无法收尾：文件夹保持原样，在它收尾之前不会再写入。";
+        case LeftOverReplacement::None:
+            break;
+    }
+    return {};
 }
 
 std::string RecoveryFailedText(const std::string& dataFolder) {

@@ -62,3 +62,7 @@ UsageCounts& usageCounts() {
     static UsageCounts counts;
     return counts;
 }
+
+std::string UsageSaveFailedText(const std::string& path) {
+    return "无法把启动次数保存到文件 " + path + "，它们留在内存中，下次启动项目时再保存。";
+}

@@ -16,8 +16,10 @@ class UsageCounts {
 public:
     // Reads the file; a missing or damaged file (or line) counts as no starts.
     void Load(const std::string& path);
-    // Writes the file whole, crash-safe. False when it could not be written.
+    // Writes the file whole, crash-safe. False when it could not be written: the old file
+    // then stands and the counts stay in memory for the next save.
     bool Save() const;
+    const std::string& Path() const { return path_; }
 
     void RecordStart(const std::string& itemPath, std::int64_t now);
     ItemUsage Of(const std::string& itemPath) const;
@@ -31,6 +33,9 @@ private:
 };
 
 UsageCounts& usageCounts();
+
+// The message shown when the counts could not be saved.
+std::string UsageSaveFailedText(const std::string& path);
 
 // The file's name inside the data folder.
 inline constexpr const char* kUsageFileName = "usage.txt";

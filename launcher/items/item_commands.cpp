@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace {
 
 // The stored path of the selected item; ItemFolder may shorten it where it is stored.
@@ -24,11 +26,22 @@ std::string& pathOf(CategoryPanel& panel, const ItemSelection& selection) {
         .Paths[static_cast<std::size_t>(selection.itemSlot - 1)];
 }
 
+// Saves the counts; a failure is told once, until a save succeeds again, so that a full
+// disk does not answer every start with a message.
+void saveUsageCounts() {
+    static bool failureShown = false;
+    if (usageCounts().Save()) {
+        failureShown = false;
+    } else if (!std::exchange(failureShown, true)) {
+        ui::MessageBox(UsageSaveFailedText(usageCounts().Path()), platform::kMbIconError, "错误：");
+    }
+}
+
 // Counts the start for the search's ranking; the file is written once the start is under
 // way, so it never delays it.
 void recordStart(const std::string& path) {
     usageCounts().RecordStart(path, QDateTime::currentSecsSinceEpoch());
-    QTimer::singleShot(0, [] { usageCounts().Save(); });
+    QTimer::singleShot(0, saveUsageCounts);
 }
 
 }  // namespace

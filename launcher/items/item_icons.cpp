@@ -78,9 +78,11 @@ void SetFreshImageList(QTreeWidget* view) {
     new ItemImageList(view);
 }
 
-QImage AssociatedIconPicture(const QString& path) {
+namespace {
+
+// The icon drawn on a cleared (white) 32 x 32 canvas.
+QImage drawnOnWhite(const QImage& icon) {
     static QCache<qint64, QImage> drawn(kCachedImages);
-    const QImage icon = platform::AssociatedIcon(path);
     if (const QImage* cached = drawn.object(icon.cacheKey()))
         return *cached;
     QImage canvas(platform::kIconSize, platform::kIconSize, QImage::Format_RGB32);
@@ -92,15 +94,38 @@ QImage AssociatedIconPicture(const QString& path) {
     return canvas;
 }
 
-int AddItemIcon(QTreeWidget* view, const LaunchItem& item, PictureTransparency transparency) {
+// Adds an item's icon: for icon number -1 the associated icon as a picture, otherwise the
+// icon itself (none: -1).
+int addItemImage(QTreeWidget* view, std::int32_t index, const std::optional<QImage>& icon,
+                 PictureTransparency transparency) {
     ItemImageList& images = ImageListOf(view);
-    const QString file = QString::fromStdString(item.Ico);
-    if (item.Index == -1) {
+    if (index == -1) {
         const std::optional<QRgb> colour = transparency == PictureTransparency::White
                                                ? std::optional<QRgb>(qRgb(255, 255, 255))
                                                : std::nullopt;
-        return images.AddPicture(AssociatedIconPicture(file), colour);
+        return images.AddPicture(drawnOnWhite(icon.value_or(QImage())), colour);
     }
-    const std::optional<QImage> icon = platform::FileIcon(file, item.Index);
     return icon ? images.AddIcon(*icon) : -1;
+}
+
+}  // namespace
+
+QImage AssociatedIconPicture(const QString& path) {
+    return drawnOnWhite(platform::AssociatedIcon(path));
+}
+
+int AddItemIcon(QTreeWidget* view, const LaunchItem& item, PictureTransparency transparency) {
+    const QString file = QString::fromStdString(item.Ico);
+    return addItemImage(
+        view, item.Index,
+        item.Index == -1 ? platform::AssociatedIcon(file) : platform::FileIcon(file, item.Index),
+        transparency);
+}
+
+int AddLookedUpIcon(QTreeWidget* view, const platform::IconLookUp& lookUp) {
+    return addItemImage(view, lookUp.index, platform::IconOf(lookUp), PictureTransparency::White);
+}
+
+int AddGenericIcon(QTreeWidget* view) {
+    return addItemImage(view, -1, platform::GenericFileIcon(), PictureTransparency::White);
 }

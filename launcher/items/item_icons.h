@@ -13,6 +13,9 @@
 
 class QTreeWidget;
 struct LaunchItem;
+namespace platform {
+struct IconLookUp;
+}
 
 // The images of one item view, by index from 0. Identical images share their pixels, so
 // that thousands of rows of one file type cost one image.
@@ -50,3 +53,11 @@ enum class PictureTransparency { White, TopLeftPixel };
 // Adds the item's icon to the view's image list. Gives its index, or -1 when the icon file
 // holds no icon with the item's number.
 int AddItemIcon(QTreeWidget* view, const LaunchItem& item, PictureTransparency transparency);
+
+// Adds the icon of a finished look-up (platform::LookUpIcon of the item's icon file and
+// number) as AddItemIcon adds it with white as the transparent colour.
+int AddLookedUpIcon(QTreeWidget* view, const platform::IconLookUp& lookUp);
+
+// Adds the generic file icon, as an associated icon: what a row shows while its own icon is
+// looked up.
+int AddGenericIcon(QTreeWidget* view);

@@ -6,6 +6,7 @@
 #include "launcher/core/store.h"
 #include "launcher/items/category_panel.h"
 #include "launcher/items/cell_colour_painting.h"
+#include "launcher/items/item_icon_lookups.h"
 #include "launcher/items/item_icons.h"
 #include "launcher/items/list_events.h"
 #include "launcher/items/list_rows.h"
@@ -23,11 +24,15 @@ constexpr int kNarrowNameBytes = 6;
 constexpr int kPixelsPerByte = 8;
 constexpr int kDefaultColumnWidth = 100;
 
+void showItemImage(QTreeWidgetItem* row, int image, const ItemImageList& images) {
+    row->setData(0, kImageRole, image);
+    row->setIcon(0, images.Image(image));
+}
+
 void showItemRow(QTreeWidgetItem* row, const std::string& name, int image,
                  const ItemImageList& images) {
     row->setText(0, QString::fromStdString(name));
-    row->setData(0, kImageRole, image);
-    row->setIcon(0, images.Image(image));
+    showItemImage(row, image, images);
 }
 
 }  // namespace
@@ -130,10 +135,12 @@ void AppendItemRow(CategoryPanel& panel, std::int32_t slot, std::int32_t itemSlo
     if (!view)
         return;
     const LaunchItem item = panel.store().ItemsOf(slot).Item(itemSlot);
-    const int image = AddItemIcon(view, item, PictureTransparency::White);
     auto* row = new QTreeWidgetItem();
-    showItemRow(row, item.Name, image, ImageListOf(view));
     view->addTopLevelItem(row);
+    const int image = LookUpItemIcon(view, row, item, [view](QTreeWidgetItem* late, int image) {
+        showItemImage(late, image, ImageListOf(view));
+    });
+    showItemRow(row, item.Name, image, ImageListOf(view));
 }
 
 void UpdateItemRow(CategoryPanel& panel, std::int32_t slot, std::int32_t row) {

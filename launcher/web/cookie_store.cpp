@@ -25,6 +25,7 @@ public:
         file_ = std::move(path);
         loaded_ = false;
         fileWritable_ = false;
+        fileBehind_ = false;
     }
 
     std::string Line(std::string_view host, std::string_view path) {
@@ -43,9 +44,11 @@ public:
         for (const base::CookieToFile& cookie : cookies)
             jar_.File(host, cookie.name, cookie.data, now);
         const std::string after = jar_.PersistentText(now);
-        if (fileWritable_ && after != before) {
+        // A write that failed (a full disk, a read-only folder) left the file behind the
+        // jar: the next cookies filed write it again, whether they change it or not.
+        if (fileWritable_ && (after != before || fileBehind_)) {
             platform::MakeFolder(platform::FolderOf(file_));
-            platform::WriteWholeFile(file_, after);
+            fileBehind_ = !platform::WriteWholeFile(file_, after);
         }
     }
 
@@ -66,6 +69,7 @@ private:
     std::string file_;
     bool loaded_ = false;
     bool fileWritable_ = false;
+    bool fileBehind_ = false;
 };
 
 // Never destroyed: worker threads may still file cookies while the process ends.

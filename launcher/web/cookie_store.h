@@ -1,7 +1,9 @@
 #pragma once
 // The one cookie store of the process, shared by every web request: cookies filed for a
 // host go back with later requests to it, and those with an expiry are kept in a file
-// (replaced whole, crash-safe, on each change) so that the next run has them.
+// (replaced whole, crash-safe, on each change) so that the next run has them. A write that
+// fails leaves the old file whole; the cookies stay in memory and the next cookies filed
+// write the file again.
 
 #include "base/request_headers.h"
 

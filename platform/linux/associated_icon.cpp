@@ -1,12 +1,19 @@
 // The associated icon on Linux: the icon of the path's type in the desktop icon theme.
 // As on the original platform, an .exe or .ico file shows its own first icon instead.
+// The file's type and own icon are found by reading the file system (TypeKey, the icon
+// reader), which LookUpIcon may do on any thread; the theme lookups stay on the window
+// thread.
 
 #include <QFileInfo>
 #include <QHash>
 #include <QMimeDatabase>
 
+#include <algorithm>
+
+#include "platform/icon_file_reader.h"
 #include "platform/icons.h"
 #include "platform/linux/icon_theme.h"
+#include "platform/system_icon_set.h"
 #include "platform/theme_icon.h"
 
 namespace platform {
@@ -61,10 +68,21 @@ QImage TransparentIcon() {
     return image;
 }
 
+// The theme's icon for a type key, looked up once per key. Window thread only.
+QImage IconOfType(const QString& key) {
+    static QHash<QString, QImage> byType;
+    const auto cached = byType.constFind(key);
+    if (cached != byType.constEnd()) {
+        return *cached;
+    }
+    const QImage icon = ThemeIcon(ThemeNamesFor(key), kIconSize).value_or(TransparentIcon());
+    byType.insert(key, icon);
+    return icon;
+}
+
 }  // namespace
 
 QImage AssociatedIcon(const QString& path) {
-    static QHash<QString, QImage> byType;
     if (path.isEmpty()) {
         return TransparentIcon();
     }
@@ -76,14 +94,36 @@ QImage AssociatedIcon(const QString& path) {
             return *own;
         }
     }
-    const QString key = TypeKey(path);
-    const auto cached = byType.constFind(key);
-    if (cached != byType.constEnd()) {
-        return *cached;
+    return IconOfType(TypeKey(path));
+}
+
+IconLookUp LookUpIcon(const QString& path, int index) {
+    IconLookUp lookUp{path, index, std::nullopt, QString()};
+    if (path.isEmpty() || IsThemeIconFile(path) || IsSystemIconFile(path)) {
+        return lookUp;  // no file of the disk: IconOf finds these on the window thread
     }
-    const QImage icon = ThemeIcon(ThemeNamesFor(key), kIconSize).value_or(TransparentIcon());
-    byType.insert(key, icon);
-    return icon;
+    if (index >= 0 || ShowsOwnIcon(path)) {
+        lookUp.fileIcon = ReadFileIcon(path, std::max(index, 0), kIconSize);
+    }
+    if (index < 0 && !lookUp.fileIcon) {
+        lookUp.typeKey = TypeKey(path);
+    }
+    return lookUp;
+}
+
+std::optional<QImage> IconOf(const IconLookUp& lookUp) {
+    const bool noDiskFile = IsThemeIconFile(lookUp.path) || IsSystemIconFile(lookUp.path);
+    if (lookUp.index >= 0) {
+        return noDiskFile ? FileIcon(lookUp.path, lookUp.index) : lookUp.fileIcon;
+    }
+    if (lookUp.path.isEmpty() || noDiskFile) {
+        return AssociatedIcon(lookUp.path);
+    }
+    return lookUp.fileIcon ? *lookUp.fileIcon : IconOfType(lookUp.typeKey);
+}
+
+QImage GenericFileIcon() {
+    return IconOfType(QStringLiteral("application/octet-stream"));
 }
 
 }  // namespace platform

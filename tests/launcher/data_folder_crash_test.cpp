@@ -1,10 +1,12 @@
-// A save killed at any moment: the next start (after recovery) finds the complete old set
-// or the complete new set of "*.data" files, nothing else.
+// A save, a backup or a restore killed at any moment: the next start (after recovery) finds
+// in each folder the complete old set or the complete new set of "*.data" files, nothing
+// else.
 //
-// The save runs in a forked child that does nothing but the save and tells the parent
-// through a pipe when it starts ('S') and when it has ended ('D'); the parent kills it with
-// SIGKILL at a chosen moment.
+// The work runs in a forked child that does nothing but it and tells the parent through a
+// pipe when it starts ('S') and when it has ended ('D'); the parent kills it with SIGKILL at
+// a chosen moment.
 
+#include "launcher/core/backup.h"
 #include "launcher/core/data_folder.h"
 #include "launcher/core/store.h"
 #include "launcher/core/store_files.h"
@@ -21,8 +23,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,10 +39,12 @@ constexpr int kCategoriesB = 16;
 using FileSet = std::map<std::string, std::string>;
 using Clock = std::chrono::steady_clock;
 
-// Two stores that differ in every file and in the number of item files.
-std::vector<DataFile> storeFilesOf(char variant) {
-    const int categories = variant == 'A' ? kCategoriesA : kCategoriesB;
-    const int itemsEach = variant == 'A' ? 120 : 160;
+// Two stores that differ in every file and in the number of item files; a scale below 1
+// makes both smaller.
+std::vector<DataFile> storeFilesOf(char variant, double scale = 1) {
+    const int categories =
+        std::max(2, static_cast<int>((variant == 'A' ? kCategoriesA : kCategoriesB) * scale));
+    const int itemsEach = static_cast<int>((variant == 'A' ? 120 : 160) * scale);
     const std::string tag(1, variant);
     Store store;
     for (int c = 1; c <= categories; ++c) {
@@ -67,10 +73,10 @@ FileSet dataSetOf(const std::string& folder) {
     return set;
 }
 
-// A forked child that saves files into folder, and the read end of its signal pipe.
-class SavingChild {
+// A forked child that runs work, and the read end of its signal pipe.
+class WorkingChild {
 public:
-    SavingChild(const std::string& folder, const std::vector<DataFile>& files) {
+    explicit WorkingChild(const std::function<bool()>& work) {
         int pipeEnds[2];
         if (pipe2(pipeEnds, O_CLOEXEC) != 0)
             return;
@@ -78,14 +84,14 @@ public:
         if (pid_ == 0) {
             close(pipeEnds[0]);
             tellParent(pipeEnds[1], 'S');
-            if (ReplaceDataFiles(folder, files))
+            if (work())
                 tellParent(pipeEnds[1], 'D');
             _exit(0);  // nothing of the parent's may run here: no destructors, no atexit
         }
         close(pipeEnds[1]);
         signals_ = pipeEnds[0];
     }
-    ~SavingChild() {
+    ~WorkingChild() {
         Kill();
         if (signals_ >= 0)
             close(signals_);
@@ -141,7 +147,7 @@ TEST(DataFolderCrash, SaveKilledAtAnyMomentLeavesTheOldOrTheNewSet) {
     std::map<bool, int> newSetAfterKillDuringSave;
     for (int k = -1; k < kKills; ++k) {
         const char target = current == 'A' ? 'B' : 'A';
-        SavingChild child(folder, files.at(target));
+        WorkingChild child([&] { return ReplaceDataFiles(folder, files.at(target)); });
         ASSERT_EQ(child.NextSignal(), 'S');
         const Clock::time_point started = Clock::now();
         const bool ended = child.NextSignal(k < 0 ? Clock::duration(std::chrono::seconds(60))
@@ -171,6 +177,124 @@ TEST(DataFolderCrash, SaveKilledAtAnyMomentLeavesTheOldOrTheNewSet) {
                     std::chrono::duration_cast<std::chrono::microseconds>(saveTime).count()),
                 killedDuringSave, newSetAfterKillDuringSave[false],
                 newSetAfterKillDuringSave[true]);
+}
+
+// The files of set with those of under that set lacks: what a copy of set into a folder
+// holding under makes of it.
+FileSet overlay(const FileSet& set, const FileSet& under) {
+    FileSet result = under;
+    for (const auto& [name, bytes] : set)
+        result[name] = bytes;
+    return result;
+}
+
+// Runs work in a child killed at kKills moments spread from its start to a quarter of its
+// time past its end (measured on a first run that ends, and on every run that ends before
+// its kill). prepare sets the folders up before each run and gives the old and the new set
+// of the folder that work changes; check sees the folders after the kill and the recovery.
+struct KilledRuns {
+    std::function<void(int run)> prepare;
+    std::function<bool()> work;
+    std::function<void(int run, bool ended)> check;
+};
+
+void killAtMoments(const KilledRuns& runs, const char* what) {
+    constexpr int kKills = 100;
+    Clock::duration workTime{};
+    int killedDuringWork = 0;
+    for (int k = -1; k < kKills; ++k) {
+        runs.prepare(k);
+        WorkingChild child(runs.work);
+        ASSERT_EQ(child.NextSignal(), 'S');
+        const Clock::time_point started = Clock::now();
+        const bool ended = child.NextSignal(k < 0 ? Clock::duration(std::chrono::seconds(60))
+                                                  : workTime * 5 / 4 * k / kKills) == 'D';
+        if (ended)
+            workTime = k < 0 ? Clock::now() - started : (workTime * 3 + Clock::now() - started) / 4;
+        child.Kill();
+        ASSERT_TRUE(ended || k >= 0) << "the first " << what << " must end";
+        killedDuringWork += ended ? 0 : 1;
+        runs.check(k, ended);
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
+    EXPECT_GE(killedDuringWork, kKills / 2);
+    std::printf("%s time %lld us; kills during it: %d\n", what,
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::microseconds>(workTime).count()),
+                killedDuringWork);
+}
+
+struct ProgramFolders {
+    QTemporaryDir root;
+    std::string data = root.path().toStdString() + "/data/";
+    std::string backup = root.path().toStdString() + "/backup/";
+    // Smaller stores than the save's own test: each of the many runs writes two of them.
+    const std::vector<DataFile> a = storeFilesOf('A', 0.25);
+    const std::vector<DataFile> b = storeFilesOf('B', 0.25);
+
+    ProgramFolders() { platform::MakeFolder(data); }
+
+    const std::vector<DataFile>& variant(int run) const { return run % 2 == 0 ? a : b; }
+
+    // What a start does first in both folders: nothing may stay unfinished.
+    void recover() const {
+        ASSERT_NE(FinishLeftOverReplacement(data), LeftOverReplacement::Unfinishable);
+        ASSERT_NE(FinishLeftOverReplacement(backup), LeftOverReplacement::Unfinishable);
+        ASSERT_FALSE(platform::ListFolder(data + ".store-save"));
+        ASSERT_FALSE(platform::ListFolder(backup + ".store-save"));
+    }
+};
+
+// The data folder alternates between two stores; each backup copies it over the last backup,
+// whose item files of the larger store stay.
+TEST(DataFolderCrash, BackupKilledAtAnyMomentLeavesTheOldOrTheNewBackup) {
+    ProgramFolders folders;
+    ASSERT_TRUE(folders.root.isValid());
+    FileSet backupBefore, backupAfter, dataSet;
+    KilledRuns runs;
+    runs.prepare = [&](int run) {
+        ASSERT_TRUE(ReplaceDataFiles(folders.data, folders.variant(run)));
+        dataSet = dataSetOf(folders.data);
+        backupBefore = dataSetOf(folders.backup);
+        backupAfter = overlay(dataSet, backupBefore);
+    };
+    runs.work = [&] { return BackUpDataFiles(folders.data, folders.backup); };
+    runs.check = [&](int run, bool ended) {
+        folders.recover();
+        const FileSet found = dataSetOf(folders.backup);
+        ASSERT_TRUE(found == backupAfter || (!ended && found == backupBefore))
+            << "kill " << run << ": " << found.size() << " backup files, neither set";
+        ASSERT_EQ(dataSetOf(folders.data), dataSet);
+    };
+    killAtMoments(runs, "backup");
+}
+
+// The backup alternates between two stores; each restore copies it over the data folder.
+TEST(DataFolderCrash, RestoreKilledAtAnyMomentLeavesTheOldOrTheRestoredSet) {
+    ProgramFolders folders;
+    ASSERT_TRUE(folders.root.isValid());
+    ASSERT_TRUE(ReplaceDataFiles(folders.data, folders.b));
+    FileSet dataBefore, dataAfter, backupSet;
+    KilledRuns runs;
+    runs.prepare = [&](int run) {
+        ASSERT_TRUE(platform::MakeFolder(folders.backup));
+        ASSERT_TRUE(ReplaceDataFiles(folders.backup, folders.variant(run)));
+        backupSet = dataSetOf(folders.backup);
+        dataBefore = dataSetOf(folders.data);
+        dataAfter = overlay(backupSet, dataBefore);
+    };
+    runs.work = [&] {
+        return RestoreDataFiles(folders.backup, folders.data) == RestoreResult::Done;
+    };
+    runs.check = [&](int run, bool ended) {
+        folders.recover();
+        const FileSet found = dataSetOf(folders.data);
+        ASSERT_TRUE(found == dataAfter || (!ended && found == dataBefore))
+            << "kill " << run << ": " << found.size() << " data files, neither set";
+        ASSERT_EQ(dataSetOf(folders.backup), backupSet);
+    };
+    killAtMoments(runs, "restore");
 }
 
 }  // namespace

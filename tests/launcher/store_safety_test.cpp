@@ -168,6 +168,60 @@ TEST(StoreSafety, ALeftoverSaveThatCannotBeFinishedIsReportedAndKept) {
     }
 }
 
+// A save, backup or restore that a crash interrupted is finished when it was committed and
+// thrown away when not, in the data folder and in the backup folder; the start says which.
+TEST(StoreSafety, ALeftoverReplacementIsFinishedOrThrownAwayAndReported) {
+    const std::vector<TestCategory> oneCategory = {{"恢复的", {kTool}}};
+    const struct {
+        const char* what;
+        const char* folder;
+        bool committed;
+        LeftOverReplacement outcome;
+        int categoriesLoaded;
+    } cases[] = {
+        {"committed in the data folder", "data/", true, LeftOverReplacement::Finished, 1},
+        {"not committed in the data folder", "data/", false, LeftOverReplacement::ThrownAway, 3},
+        {"committed in the backup folder", "backup/", true, LeftOverReplacement::Finished, 3},
+        {"not committed in the backup folder", "backup/", false, LeftOverReplacement::ThrownAway,
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemsTestLauncher launcher(kThreeCategories);
+        const std::string folder = launcher.folders.programPath().toStdString() + c.folder;
+        const std::string staging = folder + ".store-save/";
+        fs::create_directories(staging);
+        const auto leftover = storeFileBytes(oneCategory, settingsWithSize(600, 340).toStdString());
+        std::string marker;
+        for (const auto& [name, bytes] : leftover) {
+            LauncherTestFolders::writeFile(QString::fromStdString(staging + name),
+                                           QByteArray::fromStdString(bytes));
+            marker += name + "\n";
+        }
+        if (c.committed)
+            LauncherTestFolders::writeFile(QString::fromStdString(staging + "commit"),
+                                           QByteArray::fromStdString(marker + "end\n"));
+        const std::size_t boxesBefore = platform::ShownMessageBoxes().size();
+        platform::SetNextMessageBoxAnswers({platform::kIdOk});
+
+        MainWindow& window = launcher.start();
+
+        const auto boxes = boxesSince(boxesBefore);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].title, "提示：");
+        EXPECT_EQ(boxes[0].flags, platform::kMbIconInformation);
+        EXPECT_EQ(boxes[0].text, LeftOverReplacementText(folder, c.outcome));
+        EXPECT_FALSE(fs::exists(staging));
+        EXPECT_EQ(store().Categories.Count(), c.categoriesLoaded);
+        if (c.committed) {
+            EXPECT_EQ(LauncherTestFolders::readFile(QString::fromStdString(folder + "count.data"))
+                          .toStdString(),
+                      leftover.at("count.data"));
+        }
+        window.destroyWindow();
+    }
+}
+
 // A save that fails says so once, naming the folder; the files stay the old ones.
 TEST(StoreSafety, ASaveThatFailsIsReportedWithTheFolder) {
     for (const bool loaded : {false, true}) {

@@ -1,12 +1,20 @@
 // Damaged and hostile icon files: each gives a clear "no icon" (or the sound part of the
 // file), never a crash, a hang or a huge allocation.
 
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <random>
+#include <thread>
 
 #include "platform/icon_file_reader.h"
 #include "platform/icon_test_files.h"
@@ -181,6 +189,52 @@ TEST(IconFileDamageTest, RandomlyMutatedFilesNeverBreakTheReader) {
         }
     }
     qInstallMessageHandler(previous);
+}
+
+// Another thread cuts the file short and writes it whole again, over and over, while icons
+// are read from it: each read gives an icon of the wanted size or none (a read that meets
+// a cut may see bytes of the file as it was, as it is, or the zeros of a cut page), and
+// never faults. A reader that mapped the file would fault on the pages that a cut took away.
+TEST(IconFileDamageTest, AFileCutShortWhileItIsReadGivesTheIconOrNone) {
+    const PeFile pe = BuildPe({{"", 1, {TestImage{Solid(256, Qt::red)}}}});
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("shrinking.exe");
+    ASSERT_TRUE(icontest::WriteFile(path, pe.bytes));
+    const int fd = open(path.toLocal8Bit().constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::atomic<bool> stop = false;
+    std::atomic<int> cuts = 0;
+    std::thread cutter([&] {
+        std::mt19937 random(7);
+        while (!stop) {
+            const off_t length = static_cast<off_t>(random() % static_cast<unsigned>(pe.dataEnd));
+            if (ftruncate(fd, length) != 0 ||
+                pwrite(fd, pe.bytes.constData(), static_cast<std::size_t>(pe.bytes.size()), 0) !=
+                    pe.bytes.size())
+                break;
+            ++cuts;
+        }
+    });
+    int whole = 0, none = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < end) {
+        const std::optional<QImage> icon = platform::ReadFileIcon(path, 0, 32);
+        (icon ? whole : none)++;
+        if (icon) {
+            ASSERT_EQ(icon->size(), QSize(32, 32));
+        }
+        ASSERT_LE(platform::CountFileIconGroups(path), 1);
+        if (const auto held = platform::HeldIconFile::Read(path, pe.bytes.size())) {
+            const auto heldIcon = held->Icon(0, 32);
+            ASSERT_TRUE(!heldIcon || heldIcon->size() == QSize(32, 32));
+        }
+    }
+    stop = true;
+    cutter.join();
+    close(fd);
+    EXPECT_GT(cuts, 100);
+    std::printf("reads: %d whole icons, %d none; cuts: %d\n", whole, none, cuts.load());
 }
 
 }  // namespace
