@@ -13,7 +13,7 @@ read -ra targets <<<"${FUZZ_TARGETS:-}"
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DLAUNCHER_FUZZ=ON -DLAUNCHER_WERROR=ON "$@" >/dev/null
-ninja -C "$build" -j"${JOBS:-2}" >/dev/null
+ninja -C "$build" -j"${JOBS:-2}" >"$build/build.log" || { cat "$build/build.log"; exit 1; }
 if [ ${#targets[@]} -eq 0 ]; then
     for seeds in "$root"/fuzz/corpus/*/; do
         targets+=("$(basename "$seeds")")
