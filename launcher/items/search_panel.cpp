@@ -57,6 +57,12 @@ SearchPanel::SearchPanel(CategoryPanel& panel)
     box_->installEventFilter(this);
     panel.infoBox()->installEventFilter(this);  // follows the item area's place and size
     qApp->installEventFilter(this);             // printable keys in the window's lists
+    // The window destroys the category panel before this widget: no event of the children
+    // destroyed after it may reach the filter, which reads the panel.
+    connect(&panel, &QObject::destroyed, this, [this] {
+        qApp->removeEventFilter(this);
+        panelGone_ = true;
+    });
 }
 
 void SearchPanel::PrepareIndex() {
@@ -184,6 +190,8 @@ bool SearchPanel::opensSearch(QObject* watched, QEvent* event) const {
 }
 
 bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (panelGone_)
+        return false;
     if (watched == box_ && event->type() == QEvent::KeyPress)
         return onBoxKey(static_cast<QKeyEvent*>(event));
     if (watched == panel_.infoBox() && isVisible() &&

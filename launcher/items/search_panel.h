@@ -49,4 +49,5 @@ private:
     QTreeWidget* results_;
     ItemSearchIndex index_;
     std::vector<SearchHit> hits_;
+    bool panelGone_ = false;
 };
