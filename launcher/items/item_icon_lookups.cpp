@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,41 @@ struct LookUpJob {
 
 using JobKey = QPair<QString, int>;
 
+class IconLookUps;
+
+struct PendingLookUp {
+    IconLookUps* owner;
+    JobKey key;
+    std::shared_ptr<LookUpJob> job;
+};
+
+// Look-ups waiting for a pool thread. The pool runs one task without captures per look-up,
+// and the task takes the oldest from here: the look-up is handed over under this lock, which
+// the thread sanitizer sees, not inside the task, which the pool passes on under Qt's own
+// locks, which it cannot see (every look-up would be reported as a race).
+class PendingLookUps {
+public:
+    void Push(PendingLookUp lookUp) {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(lookUp));
+    }
+    PendingLookUp Pop() {
+        std::lock_guard lock(mutex_);
+        PendingLookUp next = std::move(queue_.front());
+        queue_.pop_front();
+        return next;
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<PendingLookUp> queue_;
+};
+
+PendingLookUps& pendingLookUps() {
+    static auto* pending = new PendingLookUps;  // never deleted: stuck threads outlive main
+    return *pending;
+}
+
 class IconLookUps : public QObject {
 public:
     IconLookUps() { pool_->setMaxThreadCount(kLookUpThreads); }
@@ -84,17 +120,23 @@ private:
         if (jobs_.isEmpty())
             QTimer::singleShot(kSharedForMs, this, [this] { forgetAnswered(); });
         jobs_.insert(key, job);
-        pool_->start([this, job, key] {
-            platform::IconLookUp answer = platform::LookUpIcon(key.first, key.second);
-            {
-                std::lock_guard lock(job->mutex);
-                job->answer = std::move(answer);
-            }
-            job->answered.notify_all();
-            QMetaObject::invokeMethod(
-                this, [this, job] { showLate(*job); }, Qt::QueuedConnection);
-        });
+        pendingLookUps().Push({this, key, job});
+        pool_->start([] { lookUpNext(); });
         return job;
+    }
+
+    // On a pool thread.
+    static void lookUpNext() {
+        const PendingLookUp next = pendingLookUps().Pop();
+        platform::IconLookUp answer = platform::LookUpIcon(next.key.first, next.key.second);
+        {
+            std::lock_guard lock(next.job->mutex);
+            next.job->answer = std::move(answer);
+        }
+        next.job->answered.notify_all();
+        QMetaObject::invokeMethod(
+            next.owner, [owner = next.owner, job = next.job] { owner->showLate(*job); },
+            Qt::QueuedConnection);
     }
 
     // On the window thread, once a job has answered.

@@ -8,49 +8,54 @@
 #include "launcher/items/list_rows.h"
 #include "launcher/items/search_panel.h"
 #include "platform/icon_test_files.h"
+#include "support/child_process.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The never-answering file system mounted on a folder for the test's time.
+// The never-answering file system mounted on a folder for the test's time. Started with
+// posix_spawn, not QProcess, so the test also runs under the thread sanitizer (a QProcess
+// start spoils its record of the starting thread).
 class DeadMount {
 public:
-    explicit DeadMount(const QString& folder) : folder_(folder) {
-        QDir().mkpath(folder);
-        process_.start(NEVER_ANSWERING_FS, {folder});
+    explicit DeadMount(const QString& folder)
+        : folder_(madeFolder(folder)), process_(NEVER_ANSWERING_FS, {folder_}) {
         struct stat outside {
         }, inside{};
         stat(QFileInfo(folder).path().toLocal8Bit().constData(), &outside);
         QElapsedTimer waited;
         waited.start();
-        while (stat(folder.toLocal8Bit().constData(), &inside) == 0 &&
-               inside.st_dev == outside.st_dev && waited.elapsed() < 10000)
+        while (stat(folder_.c_str(), &inside) == 0 && inside.st_dev == outside.st_dev &&
+               waited.elapsed() < 10000)
             QThread::msleep(20);
         mounted_ = inside.st_dev != outside.st_dev;
     }
     ~DeadMount() {
         // Detached at once: a look-up that still waits on it would keep a plain unmount busy.
-        QProcess::execute("umount", {"-l", folder_});
-        process_.kill();
-        process_.waitForFinished(10000);
+        // The file system process is ended after it.
+        umount2(folder_.c_str(), MNT_DETACH);
     }
     bool mounted() const { return mounted_; }
-    QString errors() { return QString::fromLocal8Bit(process_.readAllStandardError()); }
 
 private:
-    QString folder_;
-    QProcess process_;
+    static std::string madeFolder(const QString& folder) {
+        QDir().mkpath(folder);
+        return folder.toStdString();
+    }
+
+    std::string folder_;
+    test_support::ChildProcess process_;
     bool mounted_ = false;
 };
 
@@ -63,7 +68,7 @@ TEST(DeadMount, TheWindowStaysResponsiveAndTheItemShowsTheGenericIcon) {
         GTEST_SKIP() << "no FUSE device here";
     QTemporaryDir temp;
     DeadMount dead(temp.path() + "/server");
-    ASSERT_TRUE(dead.mounted()) << dead.errors().toStdString();
+    ASSERT_TRUE(dead.mounted()) << "the file system did not mount (its errors are above)";
     const std::string icoPath = temp.path().toStdString() + "/local.ico";
     ASSERT_TRUE(icontest::WriteFile(
         QString::fromStdString(icoPath),
