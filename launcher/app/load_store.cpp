@@ -49,11 +49,16 @@ ProgressWindow* openProgress(MainWindow& window, const char* text) {
 
 // The lists show what could be read; what could not stays on the disk as it is, since no
 // save of this run writes a store file.
-void reportUnreadableFiles(MainWindow& window, const std::vector<std::string>& paths) {
-    if (paths.empty())
-        return;
-    window.keepStoreFiles();
-    ui::MessageBox(UnreadableFilesText(paths), platform::kMbIconError, "错误：");
+void reportUnreadableFiles(MainWindow& window, const StoreLoad& load) {
+    if (!load.UnreadableFiles().empty()) {
+        window.keepStoreFiles();
+        ui::MessageBox(UnreadableFilesText(load.UnreadableFiles()), platform::kMbIconError,
+                       "错误：");
+    }
+    if (!load.DamagedFiles().empty()) {
+        window.keepStoreFiles();
+        ui::MessageBox(DamagedFilesText(load.DamagedFiles()), platform::kMbIconError, "错误：");
+    }
 }
 
 }  // namespace
@@ -98,7 +103,7 @@ void LoadStore(MainWindow& window) {
         if (window.isVisible())
             window.activateWindow();
     }
-    reportUnreadableFiles(window, load.UnreadableFiles());
+    reportUnreadableFiles(window, load);
     // The search index is made once the window is idle, before a user can type.
     QTimer::singleShot(0, window.searchPanel(), &SearchPanel::PrepareIndex);
 }

@@ -343,9 +343,12 @@ void MainWindow::saveAll() const {
     const QSize outer = outerSize();
     const SaveScope scope =
         storeLoaded_ && !storeFilesKept_ ? SaveScope::SettingsAndStore : SaveScope::SettingsOnly;
-    if (const platform::OsResult saved = SaveAll(outer.width(), outer.height(), scope); !saved)
-        ui::MessageBox(SaveFailedText(appState().ProgramFolder + "data/", saved),
+    const Replacement saved = SaveAll(outer.width(), outer.height(), scope);
+    if (!saved)
+        ui::MessageBox(SaveFailedText(appState().ProgramFolder + "data/", saved.written),
                        platform::kMbIconError, "错误：");
+    else if (!saved.keptFiles.empty())
+        ui::MessageBox(KeptFilesText(saved.keptFiles), platform::kMbIconInformation, "提示：");
 }
 
 // What a save, backup or restore of an earlier run left over is finished or thrown away,

@@ -135,15 +135,18 @@ TEST_F(StoreFilesTest, LoadGivesDefaultsForMissingFilesCountsAndKeys) {
               "two|||||65\n"  // no path: the icon file stays empty
               "three|/bin/three|||/i.ico|0\n"
               "|||||-1\n"  // more items counted than written
-              "[]\n[C]\n[D]\n");
-    EXPECT_EQ(store.Categories.ItemCounts, (std::vector<std::int32_t>{4, 0, -2, 0}));
+              "[]\n"
+              "[C]\nhidden|||||-1\n"  // a damaged count: the items as far as the keys go
+              "[D]\nno count|||||-1\n");
+    EXPECT_EQ(store.Categories.ItemCounts, (std::vector<std::int32_t>{4, 0, 1, 1}));
     EXPECT_EQ(store.Categories.InUse, (std::vector<std::int32_t>{1, 1, 1, 1}));
     EXPECT_EQ(store.ItemsOf(1).InUse, (std::vector<std::int32_t>{1, 1, 1, 1}));
 }
 
-// A count is believed up to the lines of its file plus 100 (the empty entries of a count
-// raised a little keep coming); a larger one is damaged and cut to the highest entry that
-// the file holds keys for, so a huge count can neither exhaust memory nor take time.
+// A count is believed up to 100 past the last entry that the file holds keys for (the empty
+// entries of a count raised a little keep coming); a larger one is cut to that entry, so a
+// huge count (over blank lines too) can neither exhaust memory nor take time. Keys numbered
+// past the file's lines plus 100 are not read either.
 TEST_F(StoreFilesTest, ADamagedCountIsCutToTheEntriesTheFileHolds) {
     const struct {
         const char* count;
@@ -151,8 +154,8 @@ TEST_F(StoreFilesTest, ADamagedCountIsCutToTheEntriesTheFileHolds) {
     } cases[] = {
         {"2000000000", 3},  // three names, the third after a gap
         {"1e9", 3},
-        {"107", 107},  // 6 line ends, 7 lines (the last one empty) + 100: believed
-        {"108", 3},
+        {"103", 103},  // the third entry + 100: believed
+        {"104", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
