@@ -11,22 +11,13 @@
 #include "base/shell_words.h"
 #include "platform/regular_file.h"
 #include "platform/shortcut.h"
+#include "platform/user_locale.h"
 
 namespace platform {
 namespace {
 
 constexpr std::array kTerminals = {"x-terminal-emulator", "gnome-terminal", "konsole",
                                    "xfce4-terminal", "xterm"};
-
-// The locale whose names the user reads: LC_ALL, then LC_MESSAGES, then LANG.
-std::string MessagesLocale() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value)
-            return value;
-    }
-    return {};
-}
 
 bool IsProgramOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
