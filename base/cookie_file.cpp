@@ -83,6 +83,8 @@ struct Cookie {
 };
 
 std::optional<Cookie> CookieOfFileLine(std::string_view line, std::int64_t now) {
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);  // a file saved with CR LF line ends
     const std::vector<std::string_view> fields = Split(line, '\t');
     const auto expiry = fields.size() == kFields ? WholeNumber(fields[kExpiry]) : std::nullopt;
     if (!expiry || *expiry <= now)

@@ -2,9 +2,9 @@
 // The cookie file of the web requests, which keeps the cookies that carry an expiry from
 // run to run, and its translation to and from the lines of the cookie engine.
 //
-// The file holds one cookie a line, seven fields separated by tabs: the domain (lower-case,
-// no leading dot), "1" when only that host gets the cookie ("0": the hosts below it too),
-// the path, "1" when the cookie goes over https only, the expiry (seconds since 1970 UTC),
+// The file holds one cookie a line (LF or CR LF), seven fields separated by tabs: the domain
+// (lower-case, no leading dot), "1" when only that host gets the cookie ("0": the hosts below it
+// too), the path, "1" when the cookie goes over https only, the expiry (seconds since 1970 UTC),
 // the name and the value. "%", tabs and line breaks inside a field are written %25, %09,
 // %0A and %0D.
 //
