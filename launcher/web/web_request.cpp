@@ -97,13 +97,20 @@ platform::HttpExchangeRequest ExchangeRequest(const std::vector<std::string>& fi
     std::vector<std::string> lines = base::HeaderLines(headers);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    return {"http://" + host + path, base::UrlPort(address),
-            fields[kVerb].empty() ? "GET" : fields[kVerb], std::string(kAgent),
-            UnlessBlank(fields[kProxy]), UnlessBlank(fields[kUser]), UnlessBlank(fields[kPassword]),
-            std::move(lines), post ? fields[kPostData] : std::string(),
-            std::max(left, std::chrono::milliseconds(1)),
-            // The caller's cookie text goes instead of the engine's cookies unless blank.
-            base::TrimBlanks(fields[kCookie]).empty() ? std::string() : fields[kCookie]};
+    return {
+        .url = "http://" + host + path,
+        .port = base::UrlPort(address),
+        .method = fields[kVerb].empty() ? "GET" : fields[kVerb],
+        .agent = std::string(kAgent),
+        .proxy = UnlessBlank(fields[kProxy]),
+        .user = UnlessBlank(fields[kUser]),
+        .password = UnlessBlank(fields[kPassword]),
+        .headerLines = std::move(lines),
+        .body = post ? fields[kPostData] : std::string(),
+        .timeLimit = std::max(left, std::chrono::milliseconds(1)),
+        // The caller's cookie text goes instead of the engine's cookies unless blank.
+        .cookie = base::TrimBlanks(fields[kCookie]).empty() ? std::string() : fields[kCookie],
+    };
 }
 
 // A thread with an event dispatcher has Qt events to handle while it waits.

@@ -187,13 +187,13 @@ EnvironmentSearch EnvironmentBlock(ByteView file, std::uint64_t offset) {
     return {};
 }
 
-// The bytes of a StringData text up to its first zero unit: some writers count the
+// The UTF-16 bytes of a StringData text up to its first zero unit: some writers count the
 // terminator, and a string ends there whatever its count says.
-std::string UpToZero(ByteView text, std::size_t unit) {
+std::string Utf16UpToZero(ByteView text) {
     std::string bytes;
     AppendView(bytes, text);
-    for (std::size_t at = 0; at + unit <= bytes.size(); at += unit) {
-        if (bytes[at] == '\0' && (unit == 1 || bytes[at + 1] == '\0')) {
+    for (std::size_t at = 0; at + 2 <= bytes.size(); at += 2) {
+        if (bytes[at] == '\0' && bytes[at + 1] == '\0') {
             bytes.resize(at);
             break;
         }
@@ -246,7 +246,7 @@ std::optional<CheckedLink> CheckLinkLayout(ByteView file) {
         if (!text)
             return std::nullopt;
         if (unit == 2)
-            link.stringData[i] = UpToZero(*text, 2);
+            link.stringData[i] = Utf16UpToZero(*text);
         offset += 2 + *count * unit;
     }
     EnvironmentSearch environment;
