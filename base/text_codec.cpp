@@ -295,6 +295,17 @@ std::string EncodeCp936(std::string_view utf8) {
     return out;
 }
 
+bool IsUtf8(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Decoded next = NextUtf8(text, pos);
+        if (next.length == 1 && ByteAt(text, pos) >= 0x80) {
+            return false;  // a broken sequence reads as one replaced byte
+        }
+        pos += next.length;
+    }
+    return true;
+}
+
 std::size_t Cp936Length(std::string_view utf8) {
     std::size_t total = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {

@@ -26,6 +26,10 @@ std::string EncodeCp936(std::string_view utf8);
 // Number of code page 936 bytes that EncodeCp936(utf8) gives.
 std::size_t Cp936Length(std::string_view utf8);
 
+// Whether text is well-formed UTF-8: no broken or overlong sequence, no surrogate, nothing
+// past U+10FFFF.
+bool IsUtf8(std::string_view text);
+
 // UTF-16LE to UTF-8, for profile files that start with the FF FE byte order mark (the
 // mark itself is not expected here).
 std::string DecodeUtf16Le(std::string_view bytes);

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins libgl-dev qt6-translations-l10n
   qt6-webengine-dev
   libgtest-dev libgmock-dev libbenchmark-dev libinih-dev
-  libcurl4-openssl-dev libsodium-dev libssl-dev zlib1g-dev
+  libcurl4-openssl-dev publicsuffix libsodium-dev libssl-dev zlib1g-dev
   libxcb1-dev libx11-dev libx11-xcb-dev libxcb-keysyms1-dev libxcb-xtest0-dev
   xvfb xauth x11-apps xdotool imagemagick dbus-daemon
   fonts-wqy-microhei fontconfig

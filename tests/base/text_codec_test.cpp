@@ -118,6 +118,11 @@ TEST(TextCodec, InvalidUtf8IsEncodedAsReplacement) {
     EXPECT_EQ(EncodeCp936("\xE4\xB8"), replacement + replacement);  // cut sequence
     EXPECT_EQ(EncodeCp936("\xF4\x90\x80\x80").size(), 16u);         // past U+10FFFF
     EXPECT_EQ(Cp936Length("a\xC0"), 5u);
+    for (const char* invalid : {"a\xC0\xAF", "\xED\xA0\x80", "\xE4\xB8", "\xF4\x90\x80\x80",
+                                "\xC4\xFA\xBA\xC3"})  // the last: 你好 in GBK
+        EXPECT_FALSE(IsUtf8(invalid)) << invalid;
+    EXPECT_TRUE(IsUtf8("a中\U0001F600\xEF\xBF\xBD"));  // U+FFFD itself is a character
+    EXPECT_TRUE(IsUtf8(""));
 }
 
 TEST(TextCodec, Utf16LeRoundTripsWithSurrogatePairs) {
