@@ -65,8 +65,8 @@ void LoadStore(MainWindow& window) {
     state.OpenCategoryRow = -1;
     state.EditedItemRow = -1;
     BindCategoryListSwapper(panel);
-    usageCounts().Load(state.ProgramFolder + "data/" + kUsageFileName);
-    StoreLoad load(panel.store(), state.ProgramFolder + "data/");
+    usageCounts().Load(state.DataFolder + kUsageFileName);
+    StoreLoad load(panel.store(), state.DataFolder);
     const std::int32_t count = load.Count();
     panel.itemViews().assign(static_cast<std::size_t>(count) + 1, nullptr);
     ProgressWindow* progress = nullptr;

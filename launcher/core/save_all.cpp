@@ -14,8 +14,7 @@ bool SaveAll(int windowWidth, int windowHeight, SaveScope scope) {
     std::string settingsBytes = SettingsFileBytes(settings(), windowWidth, windowHeight);
     if (scope == SaveScope::SettingsOnly)
         return platform::WriteWholeFile(state.SettingsPath, settingsBytes);
-    return ReplaceDataFiles(state.ProgramFolder + "data/",
-                            StoreFiles(store(), std::move(settingsBytes)));
+    return ReplaceDataFiles(state.DataFolder, StoreFiles(store(), std::move(settingsBytes)));
 }
 
 std::string SaveFailedText(const std::string& dataFolder) {

@@ -205,8 +205,7 @@ void SettingsWindow::SaveSettings() {
     host_.replaceHotkey(
         HotkeyModifiers(ctrlBox_->isChecked(), shiftBox_->isChecked(), altBox_->isChecked()), key);
     if (autostartBox_->isChecked())
-        platform::WriteRegistryText(AutostartPath,
-                                    host_.state->ProgramFolder + host_.state->ExeName);
+        platform::WriteRegistryText(AutostartPath, AutostartProgram(*host_.state));
     else
         platform::DeleteRegistryValue(AutostartPath);
     values.Key = key;

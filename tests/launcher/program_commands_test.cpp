@@ -113,7 +113,7 @@ TEST(ProgramCommands, TheUpdaterGetsTheFolderWholeAfterTheSave) {
     QDir().mkpath(folder + "update");
     QDir().mkpath(folder + "data");
     SetProgramFolderForTesting(folder.toStdString());
-    FillAppStatePaths();
+    ASSERT_FALSE(FillAppStatePaths());
     const QString updater = folder + "update/update";
     LauncherTestFolders::writeFile(
         updater, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/../arguments\"\n");
