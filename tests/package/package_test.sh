@@ -138,7 +138,7 @@ step "--toggle reaches only its own user's launcher"
 boxes=/home/$a/boxes.log
 window[$a]=$(visible_window_of "${launcher[$a]}")
 xdotool windowraise "${window[$a]}"
-for y in $(seq 200 -6 50); do
+for y in $(seq 170 -6 50); do
   xdotool mousemove --window "${window[$a]}" 30 "$y" click 1
   sleep 0.3
   [ -s "$boxes" ] && break
