@@ -18,6 +18,7 @@ packages=(
   libfluidsynth-dev libfluidsynth3 timgm6mb-soundfont sox
   libfuse3-dev fuse3
   clang libclang-rt-14-dev
+  librsvg2-bin dpkg-dev lintian desktop-file-utils appstream
 )
 if (($#)); then
   packages=("$@")

@@ -1,11 +1,13 @@
 // The launcher: categories of launch items in one window, with a tray icon.
 
 #include "launcher/app/main_window.h"
+#include "launcher/core/data_location.h"
 #include "platform/single_instance.h"
 #include "platform/termination.h"
 #include "platform/translations.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 
 #include <algorithm>
@@ -23,6 +25,15 @@ std::string SearchArgument(int argc, char** argv) {
             return text;
         }
     return {};
+}
+
+// The app icon at every size rendered into the program.
+QIcon AppIcon() {
+    QIcon icon;
+    const QDir sizes(":/launcher/icons");
+    for (const QString& name : sizes.entryList(QDir::Files))
+        icon.addFile(sizes.filePath(name));
+    return icon;
 }
 
 }  // namespace
@@ -44,7 +55,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const bool restarted = IsRestartCommandLine(argc, argv);
     platform::InstallQtTranslations(app);  // without its files the buttons stay English
-    QApplication::setWindowIcon(QIcon(":/launcher/launcher.png"));
+    // The window class (X11) and the app id (Wayland) by which desktops find the desktop
+    // entry and its icon.
+    QApplication::setApplicationName(kCommandName);
+    QGuiApplication::setDesktopFileName(kAppId);
+    QApplication::setWindowIcon(AppIcon());
     QApplication::setQuitOnLastWindowClosed(false);  // hidden in the tray is still running
 
     MainWindow window(restarted);

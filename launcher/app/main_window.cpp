@@ -19,6 +19,7 @@
 #include "launcher/ui/colour_ref.h"
 #include "launcher/ui/roller_menu.h"
 #include "launcher/ui/services.h"
+#include "launcher/web/cookie_store.h"
 #include "launcher/web/web_panel.h"
 #include "platform/hotkey.h"
 #include "platform/message_box.h"
@@ -45,6 +46,15 @@ namespace {
 // Outer sizes, frame included.
 constexpr QSize kDesignedSize(600, 340);
 constexpr QSize kMinimumSize(480, 272);
+
+// Where the data lives is decided before anything is read; a data folder that cannot be
+// used is named with its reason and the start ends, rather than write anywhere else.
+void UseDataLocation() {
+    if (const std::optional<platform::FolderFault> fault = FillAppStatePaths()) {
+        platform::ShowMessageBox(DataFolderFaultText(*fault), platform::kMbIconError, "错误：");
+        std::_Exit(0);  // at once, as for a second instance: nothing is saved
+    }
+}
 
 }  // namespace
 
@@ -148,6 +158,7 @@ void MainWindow::createControls() {
 // The created handler: its steps run in this order.
 void MainWindow::onCreated() {
     CheckLauncherInstance(restarted_);
+    UseDataLocation();
     // A save that a crash interrupted is finished (or thrown away) before anything under
     // "data" is read; a second instance never gets here.
     recoverDataFolder();
@@ -161,7 +172,7 @@ void MainWindow::onCreated() {
     rollerMenu_->openGroup(1);  // the program group is the open one at start-up
     infoBox_->setGeometry(itemListTemplate_->geometry());
     infoBox_->setPlainText(HelpText());
-    FillAppStatePaths();
+    UseCookieFile(appState().DataFolder + kCookieFileName);
     webPanel_->StartRotation(panelTimer_, appState().ProgramFolder);
     ReadSettingsOrQuit();
     const Settings& values = settings();
@@ -345,7 +356,7 @@ void MainWindow::saveAll() const {
         storeLoaded_ && !storeFilesKept_ ? SaveScope::SettingsAndStore : SaveScope::SettingsOnly;
     const Replacement saved = SaveAll(outer.width(), outer.height(), scope);
     if (!saved)
-        ui::MessageBox(SaveFailedText(appState().ProgramFolder + "data/", saved.written),
+        ui::MessageBox(SaveFailedText(appState().DataFolder, saved.written),
                        platform::kMbIconError, "错误：");
     else if (!saved.keptFiles.empty())
         ui::MessageBox(KeptFilesText(saved.keptFiles), platform::kMbIconInformation, "提示：");
@@ -356,8 +367,7 @@ void MainWindow::saveAll() const {
 // cannot be written, say) stays as it is: for the data folder this run then reads what it
 // holds and writes no store file, so nothing of the user's is lost on top.
 void MainWindow::recoverDataFolder() {
-    const std::string programFolder = ProgramFolderOfExecutable();
-    const std::string dataFolder = programFolder + "data/";
+    const std::string& dataFolder = appState().DataFolder;
     const LeftOverReplacement data = FinishLeftOverReplacement(dataFolder);
     if (data == LeftOverReplacement::Unfinishable) {
         keepStoreFiles();
@@ -366,7 +376,7 @@ void MainWindow::recoverDataFolder() {
         ui::MessageBox(LeftOverReplacementText(dataFolder, data), platform::kMbIconInformation,
                        "提示：");
     }
-    const std::string backupFolder = programFolder + "backup/";
+    const std::string& backupFolder = appState().BackupFolder;
     const LeftOverReplacement backup = FinishLeftOverReplacement(backupFolder);
     if (backup != LeftOverReplacement::None)
         ui::MessageBox(LeftOverReplacementText(backupFolder, backup),

@@ -76,8 +76,8 @@ void runEntry(MainWindow& window, int entry) {
 void BackupOrRestore(MainWindow& window, int mode) {
     if (mode != kBackupMode && mode != kRestoreMode)
         return;
-    const std::string data = appState().ProgramFolder + "data/";
-    const std::string backup = appState().ProgramFolder + "backup/";
+    const std::string data = appState().DataFolder;
+    const std::string backup = appState().BackupFolder;
     window.saveAll();
     if (mode == kBackupMode) {
         if (const platform::OsResult copied = BackUpDataFiles(data, backup); !copied)

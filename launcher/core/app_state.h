@@ -1,15 +1,21 @@
 #pragma once
 // The launcher's global state, read by every part of the launcher.
 
+#include "launcher/core/data_location.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct AppState {
     std::string ProgramFolder;            // folder of the running program, always ending in "/"
     std::string ExeName;                  // file name of the running program
     std::int32_t ProcessId = 0;           // -1 when the system gives 0
-    std::string SettingsPath;             // ProgramFolder + "data/set.data"
-    std::string CategoryFilePath;         // ProgramFolder + "data/count.data"
+    DataKind Data = DataKind::Portable;   // where the data lives (LocateData)
+    std::string DataFolder;               // the store, settings, usage counts and cookies
+    std::string BackupFolder;             // the backup of the data-management menu
+    std::string SettingsPath;             // DataFolder + "set.data"
+    std::string CategoryFilePath;         // DataFolder + "count.data"
     std::string UpdaterPath;              // ProgramFolder + "update/update"
     bool SkipSave = false;                // once set, nothing is written any more; never cleared
     std::int32_t OpenCategoryRow = 0;     // 1-based row of the open category; -1 or 0 = none
@@ -30,5 +36,10 @@ inline constexpr const char* kLauncherVersion = "1.0.0.3";
 std::string ProgramFolderOfExecutable();
 void SetProgramFolderForTesting(const std::string& folder);
 
-// Fills the folder, program name, process id and the paths of the data files.
-void FillAppStatePaths();
+// Fills the folder, program name, process id and the paths of the data files, which
+// LocateData decides. Gives the fault when the data folder cannot be used.
+[[nodiscard]] std::optional<platform::FolderFault> FillAppStatePaths();
+
+// The program that starts this launcher with the session: the installed command when this
+// launcher is the installed one, else the running program itself.
+std::string AutostartProgram(const AppState& state);

@@ -17,8 +17,7 @@ Replacement SaveAll(int windowWidth, int windowHeight, SaveScope scope) {
             return {{}, {state.SettingsPath}};
         return {platform::WriteWholeFile(state.SettingsPath, settingsBytes), {}};
     }
-    return ReplaceDataFiles(state.ProgramFolder + "data/",
-                            StoreFiles(store(), std::move(settingsBytes)));
+    return ReplaceDataFiles(state.DataFolder, StoreFiles(store(), std::move(settingsBytes)));
 }
 
 std::string KeptFilesText(const std::vector<std::string>& paths) {

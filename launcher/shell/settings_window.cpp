@@ -208,8 +208,7 @@ void SettingsWindow::SaveSettings() {
     // the system holds, never a tick that was not written.
     const bool autostartWritten =
         autostartBox_->isChecked()
-            ? platform::WriteRegistryText(AutostartPath,
-                                          host_.state->ProgramFolder + host_.state->ExeName)
+            ? platform::WriteRegistryText(AutostartPath, AutostartProgram(*host_.state))
             : platform::DeleteRegistryValue(AutostartPath);
     values.AutoStart = autostartWritten ? autostartBox_->isChecked()
                                         : platform::RegistryValueExists(AutostartPath);

@@ -1,6 +1,7 @@
 // The launcher program run as real processes: one instance per user, the refused
 // settings file, and the save on SIGTERM.
 
+#include "launcher/core/data_location.h"
 #include "launcher/core/store_files.h"
 #include "launcher_test_support.h"
 
@@ -13,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 
@@ -202,6 +204,41 @@ TEST(LauncherProcess, AFileWithoutPermissionIsReportedAndTheStoreFilesAreKept) {
         before.filter("count.data=") + before.filter("data1.data=") + before.filter("data2.data="));
     EXPECT_EQ(std::filesystem::status(unreadable.toStdString()).permissions(),
               std::filesystem::perms::none);
+}
+
+// A program folder without "data" or the marker is an installed launcher's: its data go to
+// the user's own folder, and a user folder that cannot be used is named with its reason
+// while nothing is written anywhere else.
+TEST(LauncherProcess, AnInstalledLauncherKeepsItsDataInTheUsersFolder) {
+    LauncherProgram launcher;
+    QDir(launcher.folders.dataPath()).removeRecursively();
+    const QString xdg = launcher.folders.root.path() + "/xdg";
+    const QString userFolder = xdg + "/" + kAppId;
+    QProcessEnvironment changes;
+    changes.insert("XDG_DATA_HOME", xdg);
+    QDir().mkpath(xdg);
+    LauncherTestFolders::writeFile(userFolder, "a file where the folder should be");
+
+    auto refused = launcher.start({}, changes);
+    ASSERT_TRUE(refused->waitForFinished(15000));
+    EXPECT_EQ(refused->exitCode(), 0);
+    EXPECT_EQ(launcher.messages(),
+              QString::fromStdString(
+                  "错误：|16|" + DataFolderFaultText({userFolder.toStdString(), ENOTDIR}) + "\n"));
+    EXPECT_FALSE(QDir(launcher.folders.dataPath()).exists());
+
+    QFile::remove(userFolder);
+    QFile::remove(launcher.logPath);
+    auto process = launcher.start({}, changes);
+    ASSERT_TRUE(waitUntilRunning(*process));
+    ::kill(static_cast<pid_t>(process->processId()), SIGTERM);
+    ASSERT_TRUE(process->waitForFinished(15000));
+    EXPECT_EQ(launcher.messages(), "");
+    EXPECT_TRUE(QFile::exists(userFolder + "/data/set.data"));
+    EXPECT_EQ(QFile::permissions(userFolder), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner | QFileDevice::ReadUser |
+                                                  QFileDevice::WriteUser | QFileDevice::ExeUser);
+    EXPECT_FALSE(QDir(launcher.folders.dataPath()).exists());
 }
 
 TEST(LauncherProcess, AForeignSettingsFileEndsTheStartWithItsMessage) {

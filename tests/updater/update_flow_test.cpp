@@ -1,8 +1,10 @@
 #include "base/profile.h"
+#include "platform/folder_access.h"
 #include "platform/process.h"
 #include "platform/single_instance.h"
 #include "test_servers.h"
 #include "test_support.h"
+#include "updater/start_updater.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -13,6 +15,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -443,6 +446,29 @@ TEST_F(UpdateFlowTest, CountBeyondTheListedPackagesIsRefused) {
         ExpectNoLeftovers();
     }
     EXPECT_EQ(Requests().size(), 4u);  // the version files only
+}
+
+// The launcher's folder and the updater's own must take files: a read-only one (a mount
+// made read-only in a mount namespace of its own) is named with its reason before anything
+// is downloaded, and the launcher runs on.
+TEST_F(UpdateFlowTest, AFolderThatCannotBeWrittenIsSaidBeforeAnyDownload) {
+    if (platform::RunAndWait("/usr/bin/unshare", {"-m", "true"}) != 0)
+        GTEST_SKIP() << "no mount namespace can be made here (it takes root)";
+    ServeRelease({{"version", "2.0"}, {"count", "0"}});
+    for (const std::string& folder : {Target(), appDir_}) {
+        SCOPED_TRACE(folder);
+        const RunOptions readOnly{
+            {},
+            {"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+             "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && exec \"$@\"",
+             QString::fromStdString(folder)}};
+
+        EXPECT_EQ(RunUpdate("1.0.0.3", "1", readOnly),
+                  std::vector<std::string>{"错误：|16|" + UnwritableFolderText({folder, EROFS})});
+
+        EXPECT_TRUE(LauncherStillRuns());
+    }
+    EXPECT_TRUE(Requests().empty());
 }
 
 TEST_F(UpdateFlowTest, StartUpChecksInOrder) {
