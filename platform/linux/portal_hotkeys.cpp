@@ -2,8 +2,8 @@
 // GlobalShortcuts interface over D-Bus. Each hotkey is a session of its own with one
 // shortcut that asks for the hotkey's keys as its trigger; the desktop may let the user
 // choose other keys. Closing the session gives the shortcut up. The portal answers every
-// request later, through a Response signal on the request's object, so a grab succeeds
-// once the portal is found and the binding itself happens in the background.
+// request later, through a Response signal on the request's object: nothing here waits on
+// the bus, and the binding happens in the background.
 
 #include "platform/hotkey.h"
 
@@ -23,9 +23,6 @@ constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kShortcutsInterface = "org.freedesktop.portal.GlobalShortcuts";
 constexpr const char* kRequestInterface = "org.freedesktop.portal.Request";
 constexpr const char* kSessionInterface = "org.freedesktop.portal.Session";
-// How long the first grab waits for the portal to say whether it offers global shortcuts
-// (the bus may have to start it).
-constexpr int kPortalQueryTimeoutMs = 3000;
 // Each session holds one shortcut, always under this id.
 constexpr const char* kShortcutId = "hotkey";
 constexpr const char* kShortcutDescription = "热键";
@@ -68,18 +65,29 @@ QString pathValue(const QVariant& value) {
 class PortalHotkeys final : public HotkeyBackend {
     Q_OBJECT
 public:
-    explicit PortalHotkeys(std::function<QDBusConnection()> connectBus)
-        : connectBus_(std::move(connectBus)), bus_(QString()) {
+    explicit PortalHotkeys(std::function<QDBusConnection()> connectBus) : bus_(connectBus()) {
         qDBusRegisterMetaType<PortalShortcut>();
         qDBusRegisterMetaType<QList<PortalShortcut>>();
+        if (!bus_.isConnected()) {
+            support_ = HotkeySupport::Unavailable;
+            return;
+        }
+        bus_.connect(kPortalService, kPortalPath, kShortcutsInterface, "Activated", this,
+                     SLOT(onActivated(QDBusMessage)));
+        askSupport();
     }
 
     bool Grab(std::int32_t id, std::int32_t modifiers, const base::HotkeyKey& key) override {
-        if (!portalOffered())
+        if (support_ == HotkeySupport::Unavailable)
             return false;
-        sessions_[id].trigger = QString::fromStdString(base::HotkeyTriggerText(modifiers, key));
+        const QString trigger = QString::fromStdString(base::HotkeyTriggerText(modifiers, key));
+        sessions_[id].trigger = trigger;
+        // The shortcut goes with the session's options too: some portals bind only those.
         const QString token = QString("launcher_hotkey_%1").arg(id);
-        ask(id, Step::CreateSession, "CreateSession", {}, {{"session_handle_token", token}}, token);
+        ask(id, Step::CreateSession, "CreateSession", {},
+            {{"session_handle_token", token},
+             {"shortcuts", QVariant::fromValue(shortcutList(trigger))}},
+            token);
         return true;
     }
 
@@ -92,6 +100,8 @@ public:
             closeSession(found->second.path);
         sessions_.erase(found);
     }
+
+    HotkeySupport support() const override { return support_; }
 
 private slots:
     void onResponse(const QDBusMessage& message) {
@@ -111,11 +121,11 @@ private slots:
                 session->second.path = path;
                 bindShortcut(request.id, path);
             }
-        } else if (!granted && session != sessions_.end()) {
-            // Refused by the desktop or the user: the hotkey stays silent.
-            if (!session->second.path.isEmpty())
-                closeSession(session->second.path);
-            sessions_.erase(session);
+        } else if (!granted) {
+            setSupport(HotkeySupport::Refused);
+            fail(request.id);
+        } else {
+            setSupport(HotkeySupport::Available);
         }
     }
 
@@ -140,39 +150,60 @@ private:
         QString path;     // the session's object, once the portal has made it
     };
 
-    // Asked once: whether the bus has a portal with global shortcuts.
-    bool portalOffered() {
-        if (asked_)
-            return offered_;
-        asked_ = true;
-        bus_ = connectBus_();
-        if (!bus_.isConnected())
-            return false;
+    // Asks, without waiting, whether the bus has a portal with global shortcuts (the bus
+    // may have to start it first).
+    void askSupport() {
         QDBusMessage query = QDBusMessage::createMethodCall(
             kPortalService, kPortalPath, "org.freedesktop.DBus.Properties", "Get");
         query.setArguments({QString(kShortcutsInterface), QString("version")});
-        offered_ = bus_.call(query, QDBus::Block, kPortalQueryTimeoutMs).type() ==
-                   QDBusMessage::ReplyMessage;
-        if (offered_)
-            bus_.connect(kPortalService, kPortalPath, kShortcutsInterface, "Activated", this,
-                         SLOT(onActivated(QDBusMessage)));
-        return offered_;
+        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(query), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+            watcher->deleteLater();
+            if (!watcher->isError()) {
+                if (support_ == HotkeySupport::Unknown)
+                    setSupport(HotkeySupport::Available);
+                return;
+            }
+            setSupport(HotkeySupport::Unavailable);
+            while (!sessions_.empty())
+                fail(sessions_.begin()->first);
+        });
+    }
+
+    void setSupport(HotkeySupport support) {
+        if (support_ == support)
+            return;
+        support_ = support;
+        emit supportChanged();
+    }
+
+    // The hotkey of id is not given: its session is closed and forgotten.
+    void fail(std::int32_t id) {
+        const auto session = sessions_.find(id);
+        if (session == sessions_.end())
+            return;
+        if (!session->second.path.isEmpty())
+            closeSession(session->second.path);
+        sessions_.erase(session);
+        emit failed(id);
+    }
+
+    static QList<PortalShortcut> shortcutList(const QString& trigger) {
+        return {{kShortcutId,
+                 {{"description", QString(kShortcutDescription)}, {"preferred_trigger", trigger}}}};
     }
 
     void bindShortcut(std::int32_t id, const QString& sessionPath) {
-        const QList<PortalShortcut> shortcuts{{kShortcutId,
-                                               {{"description", QString(kShortcutDescription)},
-                                                {"preferred_trigger", sessions_[id].trigger}}}};
         ask(id, Step::BindShortcuts, "BindShortcuts",
-            {QVariant::fromValue(QDBusObjectPath(sessionPath)), QVariant::fromValue(shortcuts),
-             QString()},
+            {QVariant::fromValue(QDBusObjectPath(sessionPath)),
+             QVariant::fromValue(shortcutList(sessions_[id].trigger)), QString()},
             {}, QString("launcher_bind_%1").arg(id));
     }
 
     // Calls a method of the portal whose answer comes as the Response of a request object:
     // the arguments, then the options with the handle token. The request object's path
     // follows from the token, so the answer is listened for before the call goes out and
-    // cannot be missed.
+    // cannot be missed. A call the portal refuses outright fails the hotkey.
     void ask(std::int32_t id, Step step, const QString& method, QList<QVariant> arguments,
              QVariantMap options, const QString& token) {
         const QString path = requestPath(token);
@@ -185,11 +216,13 @@ private:
                                                            kShortcutsInterface, method);
         call.setArguments(arguments);
         auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, path] {
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, path, id] {
             watcher->deleteLater();
-            if (const auto found = pending_.find(path);
-                watcher->isError() && found != pending_.end())
-                forget(found);
+            const auto found = pending_.find(path);
+            if (!watcher->isError() || found == pending_.end())
+                return;
+            forget(found);
+            fail(id);
         });
     }
 
@@ -212,10 +245,8 @@ private:
         return QString("%1/request/%2/%3").arg(kPortalPath, sender, token);
     }
 
-    std::function<QDBusConnection()> connectBus_;
     QDBusConnection bus_;
-    bool asked_ = false;
-    bool offered_ = false;
+    HotkeySupport support_ = HotkeySupport::Unknown;
     std::map<std::int32_t, Session> sessions_;
     std::map<QString, Request> pending_;  // by the request object's path
 };

@@ -1,5 +1,6 @@
 // The Wayland way to global hotkeys, against a session bus of the test's own: with no
-// portal there, and with a stand-in portal that answers as the desktop portal does.
+// portal there, and with a stand-in portal that answers as the desktop portal does, refuses
+// as a user may, lacks global shortcuts, or is too busy to answer yet.
 
 #include "platform/hotkey.h"
 
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <functional>
 #include <vector>
@@ -42,11 +45,14 @@ public:
 
     QString address() const { return address_; }
 
-    // Starts the stand-in portal on the bus; true once it owns the portal's name.
-    bool startPortal() {
-        portal_.start(PORTAL_STAND_IN, {address_});
+    // Starts the stand-in portal on the bus in one of its modes ("refusing", ...); true
+    // once it owns the portal's name.
+    bool startPortal(const QString& mode = QString()) {
+        portal_.start(PORTAL_STAND_IN,
+                      mode.isEmpty() ? QStringList{address_} : QStringList{address_, mode});
         return readLine(portal_) == "ready";
     }
+    qint64 portalProcessId() const { return portal_.processId(); }
 
     // Asks the stand-in portal; its answer's first argument.
     QVariant askPortal(const QString& method, const QList<QVariant>& arguments = {}) {
@@ -104,16 +110,66 @@ std::unique_ptr<platform::HotkeyBackend> portalAt(const QString& address) {
         [=] { return QDBusConnection::connectToBus(address, "hotkeys " + address); });
 }
 
-TEST(PortalHotkeys, WithoutAPortalNoHotkeyIsRegistered) {
-    TestSessionBus bus;
-    ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
-    for (const QString& address : {bus.address(), QString("unix:path=/nonexistent/bus")}) {
-        platform::GlobalHotkeys hotkeys(portalAt(address));
-        QElapsedTimer timer;
-        timer.start();
-        EXPECT_EQ(hotkeys.Register(kCtrlAlt, kKeyK), 0) << address.toStdString();
-        EXPECT_LT(timer.elapsed(), 2000) << "an absent portal is known at once";
+using platform::HotkeySupport;
+
+// Without a bus nothing can be asked: no hotkey, known at once. A bus without a portal, or
+// a portal without global shortcuts (as on some desktops), says so soon after; from then on
+// no hotkey is registered, and what was asked before never fires.
+TEST(PortalHotkeys, WithoutAPortalWithGlobalShortcutsNoHotkeyIsRegistered) {
+    {
+        platform::GlobalHotkeys hotkeys(portalAt("unix:path=/nonexistent/bus"));
+        EXPECT_EQ(hotkeys.support(), HotkeySupport::Unavailable);
+        EXPECT_EQ(hotkeys.Register(kCtrlAlt, kKeyK), 0);
     }
+    for (const QString& portal : {QString(), QString("without-shortcuts")}) {
+        SCOPED_TRACE(portal.isEmpty() ? "no portal" : portal.toStdString());
+        TestSessionBus bus;
+        ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+        if (!portal.isEmpty()) {
+            ASSERT_TRUE(bus.startPortal(portal));
+        }
+        platform::GlobalHotkeys hotkeys(portalAt(bus.address()));
+        int presses = 0;
+        QObject::connect(&hotkeys, &platform::GlobalHotkeys::pressed, [&] { ++presses; });
+        const std::int32_t early = hotkeys.Register(kCtrlAlt, kKeyK);
+        EXPECT_TRUE(waitFor([&] { return hotkeys.support() == HotkeySupport::Unavailable; }));
+        EXPECT_EQ(hotkeys.Register(kCtrlAlt, kKeyK), 0);
+        hotkeys.Unregister(early);
+        EXPECT_EQ(presses, 0);
+    }
+}
+
+// A portal that cannot answer yet (stopped, as one the bus is still starting): the
+// registration returns at once with an id, and the key is bound once the portal answers.
+TEST(PortalHotkeys, ARegistrationNeverWaitsForThePortal) {
+    TestSessionBus bus;
+    ASSERT_TRUE(bus.startPortal());
+    ASSERT_EQ(::kill(static_cast<pid_t>(bus.portalProcessId()), SIGSTOP), 0);
+    platform::GlobalHotkeys hotkeys(portalAt(bus.address()));
+    QElapsedTimer timer;
+    timer.start();
+    const std::int32_t id = hotkeys.Register(kCtrlAlt, kKeyK);
+    EXPECT_LT(timer.elapsed(), 100);
+    EXPECT_EQ(id, 33001);
+    EXPECT_EQ(hotkeys.support(), HotkeySupport::Unknown);
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(bus.portalProcessId()), SIGCONT), 0);
+    EXPECT_TRUE(
+        waitFor([&] { return bus.recorded("bind ", "/launcher_hotkey_33001 hotkey CTRL+ALT+k"); }));
+    EXPECT_EQ(hotkeys.support(), HotkeySupport::Available);
+}
+
+// The user says no to the key: the desktop's refusal is known, the session is closed, and
+// the id never fires. A later key may still be asked for.
+TEST(PortalHotkeys, ARefusedKeyIsKnownAndItsSessionClosed) {
+    TestSessionBus bus;
+    ASSERT_TRUE(bus.startPortal("refusing"));
+    platform::GlobalHotkeys hotkeys(portalAt(bus.address()));
+    EXPECT_EQ(hotkeys.Register(kCtrlAlt, kKeyK), 33001);
+    EXPECT_TRUE(waitFor([&] { return hotkeys.support() == HotkeySupport::Refused; }));
+    EXPECT_TRUE(waitFor([&] { return bus.recorded("close ", "/launcher_hotkey_33001"); }));
+    EXPECT_TRUE(bus.recorded("refuse ", "/launcher_hotkey_33001"));
+    EXPECT_EQ(hotkeys.Register(kCtrlShift, kKeyF1), 33002);
 }
 
 // Each hotkey is a session with one shortcut that asks for the hotkey's keys; replacing
@@ -132,6 +188,9 @@ TEST(PortalHotkeys, BindsTheKeysAndReplacesTheSessionOnANewRegistration) {
         return bus.recorded("bind /org/freedesktop/portal/desktop/session/",
                             "/launcher_hotkey_33001 hotkey CTRL+ALT+k");
     }));
+    // The session's options name the shortcut too, for portals that bind only those.
+    EXPECT_TRUE(bus.recorded("create ", "/launcher_hotkey_33001 hotkey CTRL+ALT+k"));
+    EXPECT_EQ(hotkeys.support(), HotkeySupport::Available);
     bus.askPortal("Press", {QString("CTRL+ALT+k")});
     ASSERT_TRUE(waitFor([&] { return presses.size() == 1; }));
     EXPECT_EQ(presses[0], first);
