@@ -3,13 +3,10 @@
 // as a user may, lacks global shortcuts, or is too busy to answer yet.
 
 #include "platform/hotkey.h"
+#include "support/test_session_bus.h"
 
 #include <QCoreApplication>
-#include <QDBusMessage>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -19,77 +16,6 @@
 #include <vector>
 
 namespace {
-
-// A session bus for the life of the object. Its configuration names no service folder,
-// so nothing on the machine can be started through it.
-class TestSessionBus {
-public:
-    TestSessionBus() {
-        const QString config = folder_.path() + "/bus.conf";
-        QFile file(config);
-        file.open(QIODevice::WriteOnly);
-        file.write(QString("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
-                           "<policy context=\"default\"><allow send_destination=\"*\"/>"
-                           "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy>"
-                           "</busconfig>")
-                       .arg(folder_.path())
-                       .toUtf8());
-        file.close();
-        daemon_.start("dbus-daemon", {"--nofork", "--print-address=1", "--config-file=" + config});
-        address_ = readLine(daemon_);
-    }
-    ~TestSessionBus() {
-        stop(portal_);
-        stop(daemon_);
-    }
-
-    QString address() const { return address_; }
-
-    // Starts the stand-in portal on the bus in one of its modes ("refusing", ...); true
-    // once it owns the portal's name.
-    bool startPortal(const QString& mode = QString()) {
-        portal_.start(PORTAL_STAND_IN,
-                      mode.isEmpty() ? QStringList{address_} : QStringList{address_, mode});
-        return readLine(portal_) == "ready";
-    }
-    qint64 portalProcessId() const { return portal_.processId(); }
-
-    // Asks the stand-in portal; its answer's first argument.
-    QVariant askPortal(const QString& method, const QList<QVariant>& arguments = {}) {
-        QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.portal.Desktop",
-                                                           "/org/freedesktop/portal/desktop",
-                                                           "org.example.PortalStandIn", method);
-        call.setArguments(arguments);
-        return QDBusConnection::connectToBus(address_, "test " + address_)
-            .call(call)
-            .arguments()
-            .value(0);
-    }
-
-    // Whether the portal recorded a line that starts and ends so.
-    bool recorded(const QString& start, const QString& end) {
-        for (const QString& line : askPortal("Record").toStringList())
-            if (line.startsWith(start) && line.endsWith(end))
-                return true;
-        return false;
-    }
-
-private:
-    static QString readLine(QProcess& process) {
-        for (int tries = 0; tries < 100 && !process.canReadLine(); ++tries)
-            process.waitForReadyRead(100);
-        return QString::fromUtf8(process.readLine()).trimmed();
-    }
-    static void stop(QProcess& process) {
-        process.terminate();
-        process.waitForFinished(3000);
-    }
-
-    QTemporaryDir folder_;
-    QProcess daemon_;
-    QProcess portal_;
-    QString address_;
-};
 
 bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
     QElapsedTimer timer;
@@ -155,7 +81,7 @@ TEST(PortalHotkeys, ARegistrationNeverWaitsForThePortal) {
 
     ASSERT_EQ(::kill(static_cast<pid_t>(bus.portalProcessId()), SIGCONT), 0);
     EXPECT_TRUE(
-        waitFor([&] { return bus.recorded("bind ", "/launcher_hotkey_33001 hotkey CTRL+ALT+k"); }));
+        waitFor([&] { return bus.recorded("bind ", "/launcher_CTRL_ALT_k hotkey CTRL+ALT+k"); }));
     EXPECT_EQ(hotkeys.support(), HotkeySupport::Available);
 }
 
@@ -167,13 +93,13 @@ TEST(PortalHotkeys, ARefusedKeyIsKnownAndItsSessionClosed) {
     platform::GlobalHotkeys hotkeys(portalAt(bus.address()));
     EXPECT_EQ(hotkeys.Register(kCtrlAlt, kKeyK), 33001);
     EXPECT_TRUE(waitFor([&] { return hotkeys.support() == HotkeySupport::Refused; }));
-    EXPECT_TRUE(waitFor([&] { return bus.recorded("close ", "/launcher_hotkey_33001"); }));
-    EXPECT_TRUE(bus.recorded("refuse ", "/launcher_hotkey_33001"));
+    EXPECT_TRUE(waitFor([&] { return bus.recorded("close ", "/launcher_CTRL_ALT_k"); }));
+    EXPECT_TRUE(bus.recorded("refuse ", "/launcher_CTRL_ALT_k"));
     EXPECT_EQ(hotkeys.Register(kCtrlShift, kKeyF1), 33002);
 }
 
-// Each hotkey is a session with one shortcut that asks for the hotkey's keys; replacing
-// the hotkey closes the old session, so only the new keys reach the program.
+// Each hotkey is a session, named after its keys, with one shortcut that asks for them;
+// replacing the hotkey closes the old session, so only the new keys reach the program.
 TEST(PortalHotkeys, BindsTheKeysAndReplacesTheSessionOnANewRegistration) {
     TestSessionBus bus;
     ASSERT_TRUE(bus.startPortal());
@@ -186,10 +112,10 @@ TEST(PortalHotkeys, BindsTheKeysAndReplacesTheSessionOnANewRegistration) {
     EXPECT_EQ(first, 33001);
     ASSERT_TRUE(waitFor([&] {
         return bus.recorded("bind /org/freedesktop/portal/desktop/session/",
-                            "/launcher_hotkey_33001 hotkey CTRL+ALT+k");
+                            "/launcher_CTRL_ALT_k hotkey CTRL+ALT+k");
     }));
     // The session's options name the shortcut too, for portals that bind only those.
-    EXPECT_TRUE(bus.recorded("create ", "/launcher_hotkey_33001 hotkey CTRL+ALT+k"));
+    EXPECT_TRUE(bus.recorded("create ", "/launcher_CTRL_ALT_k hotkey CTRL+ALT+k"));
     EXPECT_EQ(hotkeys.support(), HotkeySupport::Available);
     bus.askPortal("Press", {QString("CTRL+ALT+k")});
     ASSERT_TRUE(waitFor([&] { return presses.size() == 1; }));
@@ -199,14 +125,40 @@ TEST(PortalHotkeys, BindsTheKeysAndReplacesTheSessionOnANewRegistration) {
     const std::int32_t second = hotkeys.Register(kCtrlShift, kKeyF1);
     EXPECT_EQ(second, 33002);
     ASSERT_TRUE(waitFor([&] {
-        return bus.recorded("close ", "/launcher_hotkey_33001") &&
-               bus.recorded("bind ", "/launcher_hotkey_33002 hotkey CTRL+SHIFT+F1");
+        return bus.recorded("close ", "/launcher_CTRL_ALT_k") &&
+               bus.recorded("bind ", "/launcher_CTRL_SHIFT_F1 hotkey CTRL+SHIFT+F1");
     }));
     bus.askPortal("Press", {QString("CTRL+ALT+k")});
     bus.askPortal("Press", {QString("CTRL+SHIFT+F1")});
     ASSERT_TRUE(waitFor([&] { return presses.size() >= 2; }));
     waitFor([] { return false; }, 200);  // a late press of the old keys would show now
     EXPECT_EQ(presses, (std::vector<std::int32_t>{first, second}));
+}
+
+// A new hotkey with the old keys (settings saved without a change) keeps their session:
+// nothing is closed or made again, and the presses carry the new id.
+TEST(PortalHotkeys, TheSameKeysAgainKeepTheirSession) {
+    TestSessionBus bus;
+    ASSERT_TRUE(bus.startPortal());
+    platform::GlobalHotkeys hotkeys(portalAt(bus.address()));
+    std::vector<std::int32_t> presses;
+    QObject::connect(&hotkeys, &platform::GlobalHotkeys::pressed,
+                     [&](std::int32_t id) { presses.push_back(id); });
+    const std::int32_t first = hotkeys.Register(kCtrlAlt, kKeyK);
+    ASSERT_TRUE(
+        waitFor([&] { return bus.recorded("bind ", "/launcher_CTRL_ALT_k hotkey CTRL+ALT+k"); }));
+
+    hotkeys.Unregister(first);
+    const std::int32_t second = hotkeys.Register(kCtrlAlt, kKeyK);
+    waitFor([] { return false; }, 200);
+    bus.askPortal("Press", {QString("CTRL+ALT+k")});
+    ASSERT_TRUE(waitFor([&] { return !presses.empty(); }));
+    EXPECT_EQ(presses, std::vector<std::int32_t>{second});
+    EXPECT_FALSE(bus.recorded("close ", ""));
+    int creations = 0;
+    for (const QString& line : bus.askPortal("Record").toStringList())
+        creations += line.startsWith("create ");
+    EXPECT_EQ(creations, 1);
 }
 
 // Given up before the portal has made its session: the session is closed as soon as it
@@ -218,7 +170,7 @@ TEST(PortalHotkeys, AHotkeyGivenUpWhileItsSessionIsMadeLeavesNothingBound) {
 
     hotkeys.Unregister(hotkeys.Register(kCtrlAlt, kKeyK));
 
-    EXPECT_TRUE(waitFor([&] { return bus.recorded("close ", "/launcher_hotkey_33001"); }));
+    EXPECT_TRUE(waitFor([&] { return bus.recorded("close ", "/launcher_CTRL_ALT_k"); }));
     EXPECT_FALSE(bus.recorded("bind ", ""));
 }
 
