@@ -32,6 +32,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -175,6 +178,150 @@ TEST(WaylandDesktop, TheRealPortalsHotkeyTogglesAndASavedKeyReplacesIt) {
     EXPECT_FALSE(waitFor([&] { return !window.isVisible(); }, 1000)) << "the old key toggled";
     PressKWinKeys("ctrl+alt+j");
     EXPECT_TRUE(waitFor([&] { return !window.isVisible(); }));
+}
+
+// A tray host on the desktop's bus, as a panel is: it registers with the tray watcher, then
+// reads the items that the watcher lists and clicks them. The items live in this process,
+// so every call is waited for with the events handled.
+class TrayHost {
+public:
+    TrayHost() : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "tray host")) {
+        const QString name = QString("org.kde.StatusNotifierHost-%1").arg(getpid());
+        registered_ = bus_.registerService(name) &&
+                      call("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                           "org.kde.StatusNotifierWatcher", "RegisterStatusNotifierHost", {name})
+                              .type() == QDBusMessage::ReplyMessage;
+    }
+    ~TrayHost() { QDBusConnection::disconnectFromBus("tray host"); }
+    bool registered() const { return registered_; }
+
+    // The first item the watcher lists, as its service and object path.
+    std::pair<QString, QString> firstItem() {
+        const QString item =
+            property("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                     "org.kde.StatusNotifierWatcher", "RegisteredStatusNotifierItems")
+                .toStringList()
+                .value(0);
+        const qsizetype slash = item.indexOf('/');
+        return slash < 0 ? std::pair(item, QString("/StatusNotifierItem"))
+                         : std::pair(item.left(slash), item.mid(slash));
+    }
+
+    // The item's menu, as the host would draw it: each entry's id, label and whether it
+    // is enabled.
+    struct Entry {
+        int id;
+        QString label;
+        bool enabled;
+    };
+    QList<Entry> menu(const std::pair<QString, QString>& item) {
+        const QString path = property(item.first, item.second, kItemInterface, "Menu")
+                                 .value<QDBusObjectPath>()
+                                 .path();
+        const QDBusMessage layout =
+            call(item.first, path, kMenuInterface, "GetLayout", {0, -1, QStringList()});
+        QList<Entry> entries;
+        const QDBusArgument root = layout.arguments().value(1).value<QDBusArgument>();
+        int id = 0;
+        QVariantMap properties;
+        root.beginStructure();
+        root >> id >> properties;
+        root.beginArray();
+        while (!root.atEnd()) {
+            QDBusVariant child;
+            root >> child;
+            const QDBusArgument entry = child.variant().value<QDBusArgument>();
+            entry.beginStructure();
+            entry >> id >> properties;
+            entry.endStructure();
+            entries.append({id, properties.value("label").toString(),
+                            properties.value("enabled", true).toBool()});
+        }
+        root.endArray();
+        root.endStructure();
+        return entries;
+    }
+
+    // A left click on the icon.
+    void activate(const std::pair<QString, QString>& item) {
+        call(item.first, item.second, kItemInterface, "Activate", {0, 0});
+    }
+    // A click on an entry of the item's menu.
+    void click(const std::pair<QString, QString>& item, int entry) {
+        const QString path = property(item.first, item.second, kItemInterface, "Menu")
+                                 .value<QDBusObjectPath>()
+                                 .path();
+        call(item.first, path, kMenuInterface, "Event",
+             {entry, QString("clicked"), QVariant::fromValue(QDBusVariant(0)), 0u});
+    }
+
+private:
+    static constexpr const char* kItemInterface = "org.kde.StatusNotifierItem";
+    static constexpr const char* kMenuInterface = "com.canonical.dbusmenu";
+
+    QDBusMessage call(const QString& service, const QString& path, const QString& interface,
+                      const QString& method, const QList<QVariant>& arguments = {}) {
+        QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
+        message.setArguments(arguments);
+        QDBusPendingCall pending = bus_.asyncCall(message);
+        waitFor([&] { return pending.isFinished(); });
+        return pending.reply();
+    }
+    QVariant property(const QString& service, const QString& path, const QString& interface,
+                      const QString& name) {
+        return call(service, path, "org.freedesktop.DBus.Properties", "Get", {interface, name})
+            .arguments()
+            .value(0)
+            .value<QDBusVariant>()
+            .variant();
+    }
+
+    QDBusConnection bus_;
+    bool registered_ = false;
+};
+
+QStringList labelsOf(const QList<TrayHost::Entry>& entries) {
+    QStringList labels;
+    for (const TrayHost::Entry& entry : entries)
+        labels << entry.label + (entry.enabled ? "" : " (disabled)");
+    return labels;
+}
+
+// With a tray host the icon is a StatusNotifierItem on the bus. A click toggles the window;
+// the menu that the host draws has the two entries, its first named after what it would do;
+// while another launcher window is open the entries are disabled and the icon does nothing.
+TEST(WaylandDesktop, TheTrayIsAStatusNotifierItemWithTheMenuForTheHost) {
+    if (!OnKWinDesktop()) {
+        ExpectPassesOnKWinDesktop(KWinDesktop::Tray::Watcher);
+        return;
+    }
+    TrayHost host;  // before any tray icon: Qt asks once whether a tray host exists
+    ASSERT_TRUE(host.registered());
+    LauncherUnderTest launcher;
+    MainWindow window;
+    ASSERT_TRUE(shownAndLoaded(window));
+    EXPECT_TRUE(QSystemTrayIcon::isSystemTrayAvailable());
+    std::pair<QString, QString> item;
+    ASSERT_TRUE(waitFor([&] { return !(item = host.firstItem()).first.isEmpty(); }));
+    QList<TrayHost::Entry> entries = host.menu(item);
+    ASSERT_EQ(labelsOf(entries), (QStringList{"_1.隐藏", "_2.退出"}));
+
+    host.activate(item);
+    EXPECT_TRUE(waitFor([&] { return !window.isVisible(); }));
+    EXPECT_TRUE(waitFor([&] { return labelsOf(host.menu(item)).value(0) == "_1.显示"; }));
+    host.click(item, entries[0].id);
+    EXPECT_TRUE(waitFor([&] { return window.isVisible(); }));
+
+    window.setEnabled(false);
+    EXPECT_EQ(labelsOf(host.menu(item)), (QStringList{"_1.隐藏 (disabled)", "_2.退出 (disabled)"}));
+    host.activate(item);
+    host.click(item, entries[0].id);
+    EXPECT_FALSE(waitFor([&] { return !window.isVisible(); }, 500));
+    window.setEnabled(true);
+
+    QSignalSpy exits(window.trayIcon(), &TrayIcon::exitRequested);
+    host.click(item, entries[1].id);
+    EXPECT_TRUE(waitFor([&] { return exits.size() == 1; }));
 }
 
 }  // namespace
