@@ -119,12 +119,12 @@ void SettingsWindow::showHotkeyNote() {
     note->setWordWrap(true);
     note->setTextInteractionFlags(Qt::TextSelectableByMouse);
     constexpr int kTop = 78;  // under the hotkey's group
-    const int height = note->heightForWidth(kSettingsWindowSize.width() - 8) + 2;
+    const int band = note->heightForWidth(kSettingsWindowSize.width() - 8) + 2;
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (control->y() >= kTop)
-            control->move(control->x(), control->y() + height);
-    note->setGeometry(5, kTop, kSettingsWindowSize.width() - 8, height - 2);
-    setFixedSize(width(), height + kSettingsWindowSize.height());
+            control->move(control->x(), control->y() + band);
+    note->setGeometry(5, kTop, kSettingsWindowSize.width() - 8, band - 2);
+    setFixedSize(width(), kSettingsWindowSize.height() + band);
 }
 
 void SettingsWindow::makeCategoryGroup() {
