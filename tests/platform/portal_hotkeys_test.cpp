@@ -100,6 +100,7 @@ TEST(PortalHotkeys, ARefusedKeyIsKnownAndItsSessionClosed) {
 
 // Each hotkey is a session, named after its keys, with one shortcut that asks for them;
 // replacing the hotkey closes the old session, so only the new keys reach the program.
+// The same keys once more keep their session.
 TEST(PortalHotkeys, BindsTheKeysAndReplacesTheSessionOnANewRegistration) {
     TestSessionBus bus;
     ASSERT_TRUE(bus.startPortal());
@@ -133,32 +134,20 @@ TEST(PortalHotkeys, BindsTheKeysAndReplacesTheSessionOnANewRegistration) {
     ASSERT_TRUE(waitFor([&] { return presses.size() >= 2; }));
     waitFor([] { return false; }, 200);  // a late press of the old keys would show now
     EXPECT_EQ(presses, (std::vector<std::int32_t>{first, second}));
-}
 
-// A new hotkey with the old keys (settings saved without a change) keeps their session:
-// nothing is closed or made again, and the presses carry the new id.
-TEST(PortalHotkeys, TheSameKeysAgainKeepTheirSession) {
-    TestSessionBus bus;
-    ASSERT_TRUE(bus.startPortal());
-    platform::GlobalHotkeys hotkeys(portalAt(bus.address()));
-    std::vector<std::int32_t> presses;
-    QObject::connect(&hotkeys, &platform::GlobalHotkeys::pressed,
-                     [&](std::int32_t id) { presses.push_back(id); });
-    const std::int32_t first = hotkeys.Register(kCtrlAlt, kKeyK);
-    ASSERT_TRUE(
-        waitFor([&] { return bus.recorded("bind ", "/launcher_CTRL_ALT_k hotkey CTRL+ALT+k"); }));
-
-    hotkeys.Unregister(first);
-    const std::int32_t second = hotkeys.Register(kCtrlAlt, kKeyK);
+    // The same keys again (settings saved without a change) keep their session: nothing is
+    // closed or made again, and the presses carry the new id.
+    hotkeys.Unregister(second);
+    const std::int32_t third = hotkeys.Register(kCtrlShift, kKeyF1);
     waitFor([] { return false; }, 200);
-    bus.askPortal("Press", {QString("CTRL+ALT+k")});
-    ASSERT_TRUE(waitFor([&] { return !presses.empty(); }));
-    EXPECT_EQ(presses, std::vector<std::int32_t>{second});
-    EXPECT_FALSE(bus.recorded("close ", ""));
-    int creations = 0;
+    bus.askPortal("Press", {QString("CTRL+SHIFT+F1")});
+    ASSERT_TRUE(waitFor([&] { return presses.size() == 3; }));
+    EXPECT_EQ(presses.back(), third);
+    EXPECT_FALSE(bus.recorded("close ", "/launcher_CTRL_SHIFT_F1"));
+    int sessionsMade = 0;
     for (const QString& line : bus.askPortal("Record").toStringList())
-        creations += line.startsWith("create ");
-    EXPECT_EQ(creations, 1);
+        sessionsMade += line.startsWith("create ");
+    EXPECT_EQ(sessionsMade, 2);
 }
 
 // Given up before the portal has made its session: the session is closed as soon as it

@@ -50,7 +50,11 @@ KWinDesktop::KWinDesktop(Tray tray) {
                 QString("%1 is not installed (scripts/install-deps.sh installs it)").arg(name);
             return;
         }
-    if (!writeFolders() || !startBus())
+    if (bus_.address().isEmpty()) {
+        problem_ = "dbus-daemon did not start";
+        return;
+    }
+    if (!writeFolders())
         return;
     // The installed compositor may carry file capabilities, which a container can refuse
     // to run ("Operation not permitted"); a plain copy runs. Its name must stay
@@ -109,6 +113,7 @@ bool KWinDesktop::writeFolders() {
     // A full path, so that a test may point XDG_RUNTIME_DIR elsewhere and still reach it.
     environment_.insert("WAYLAND_DISPLAY", runtime + "/" + kWaylandSocket);
     environment_.insert("QT_QPA_PLATFORM", "wayland");
+    environment_.insert("DBUS_SESSION_BUS_ADDRESS", bus_.address());
     const QString entry = QString(
                               "[Desktop Entry]\nType=Application\nName=wayland_keys\n"
                               "NoDisplay=true\nExec=%1\n"
@@ -118,29 +123,6 @@ bool KWinDesktop::writeFolders() {
         problem_ = "cannot write the desktop's folders in " + folder_.path();
         return false;
     }
-    return true;
-}
-
-// A session bus that starts no service of the machine: every program of the desktop is
-// started here.
-bool KWinDesktop::startBus() {
-    const QString config = folder_.filePath("bus.conf");
-    writeFile(config, QString("<busconfig><type>session</type><listen>unix:dir=%1</listen>"
-                              "<policy context=\"default\"><allow send_destination=\"*\"/>"
-                              "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy>"
-                              "</busconfig>")
-                          .arg(folder_.path()));
-    auto bus = std::make_unique<QProcess>();
-    bus->start("dbus-daemon", {"--nofork", "--print-address=1", "--config-file=" + config});
-    for (int tries = 0; tries < 100 && !bus->canReadLine(); ++tries)
-        bus->waitForReadyRead(100);
-    const QString address = QString::fromUtf8(bus->readLine()).trimmed();
-    programs_.push_back(std::move(bus));
-    if (address.isEmpty()) {
-        problem_ = "dbus-daemon did not start";
-        return false;
-    }
-    environment_.insert("DBUS_SESSION_BUS_ADDRESS", address);
     return true;
 }
 

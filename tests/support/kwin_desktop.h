@@ -18,6 +18,8 @@
 // Where the desktop's programs are not installed, or cannot start on the machine, the test
 // is skipped with the reason and the programs' own words.
 
+#include "support/test_session_bus.h"
+
 #include <QGuiApplication>
 #include <QProcess>
 #include <QString>
@@ -41,13 +43,13 @@ public:
 
 private:
     bool writeFolders();
-    bool startBus();
     // Starts a program of the desktop and waits until it owns its name on the bus.
     bool startOwner(const QString& name, const QString& program, const QStringList& arguments,
                     const QString& busName, const QProcessEnvironment& environment);
     QString logTail(const QString& name) const;
 
     QTemporaryDir folder_;
+    TestSessionBus bus_;  // starts no service of the machine: the desktop's programs start here
     QProcessEnvironment environment_;
     std::vector<std::unique_ptr<QProcess>> programs_;  // in the order they started
     QString problem_;
