@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need, or only the
 # packages named as arguments. Safe to run again: it asks apt only for what is missing.
+# qt6-wayland runs the launcher as a native Wayland client. The KDE Wayland desktop of the
+# tests: the compositor KWin (which hosts the global-shortcut daemon), the desktop portal
+# with its KDE backend (a Qt 5 program, so Qt 5's Wayland plugin too), a tray watcher, and
+# KWin's fake-input protocol for a test program that presses keys.
 set -euo pipefail
 
 packages=(
@@ -19,6 +23,9 @@ packages=(
   libfuse3-dev fuse3
   clang libclang-rt-14-dev
   librsvg2-bin dpkg-dev lintian desktop-file-utils appstream
+  qt6-wayland
+  kwin-wayland libkf5globalaccel-bin xdg-desktop-portal xdg-desktop-portal-kde qtwayland5
+  haskell-status-notifier-item-utils plasma-wayland-protocols libwayland-dev
 )
 if (($#)); then
   packages=("$@")

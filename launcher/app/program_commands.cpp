@@ -11,6 +11,7 @@
 #include "launcher/ui/roller_menu.h"
 #include "launcher/ui/services.h"
 #include "launcher/web/web_panel.h"
+#include "platform/hotkey.h"
 #include "platform/message_box.h"
 
 #include <QMenu>
@@ -44,6 +45,7 @@ void openSettingsWindow(MainWindow& window) {
         UnregisterLauncherHotkey();
         RegisterLauncherHotkey(modifiers, key);
     };
+    host.hotkeySupport = [] { return platform::GlobalHotkeys::instance().support(); };
     host.applyListSettings = [&window] { window.ApplySavedListSettings(); };
     SettingsWindow::Open(std::move(host));
 }

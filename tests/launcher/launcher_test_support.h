@@ -51,6 +51,13 @@ inline QByteArray settingsWithSize(int width, int height) {
            "ItemFont=\xcb\xce\xcc\xe5\r\nItemFontBold=0\r\nItemFontColor=0\r\n";
 }
 
+// Settings of a launcher whose hotkey is Ctrl+Alt with the key.
+inline QByteArray settingsWithCtrlAltHotkey(int key) {
+    return settingsWithSize(600, 340).replace(
+        "Ctrl=0\r\nAlt=0\r\nShift=0\r\nKey=0",
+        "Ctrl=1\r\nAlt=1\r\nShift=0\r\nKey=" + QByteArray::number(key));
+}
+
 // A fresh launcher state in its own folders for each window a test makes.
 struct LauncherUnderTest {
     LauncherTestFolders folders;

@@ -97,13 +97,6 @@ TEST(WindowToggle, TheTrayMenuTogglesAndExits) {
     EXPECT_EQ(exits.size(), 1);
 }
 
-// Settings of a launcher whose hotkey is Ctrl+Alt with the key.
-QByteArray settingsWithCtrlAltHotkey(std::int32_t key) {
-    return settingsWithSize(600, 340).replace(
-        "Ctrl=0\r\nAlt=0\r\nShift=0\r\nKey=0",
-        "Ctrl=1\r\nAlt=1\r\nShift=0\r\nKey=" + QByteArray::number(key));
-}
-
 // The hotkey toggles the window while another window has the focus, with CapsLock or
 // NumLock on too. After a new registration the old keys do nothing and the old id is
 // ignored; the new keys toggle.
