@@ -34,12 +34,15 @@ int main(int argc, char** argv) {
     const bool toggle = std::any_of(argv + 1, argv + argc, [](const char* argument) {
         return std::string_view(argument) == "--toggle";
     });
-    if (toggle && platform::SendInstanceRequest(kWindowClassName, kToggleRequest))
+    if (toggle && platform::SendInstanceRequest(kWindowClassName, kToggleRequest).delivery ==
+                      platform::RequestDelivery::kDone)
         return 0;
     // "--search TEXT" shows the running launcher with TEXT typed into its search, or starts
     // one that searches once it has loaded.
     const std::string search = SearchArgument(argc, argv);
-    if (!search.empty() && platform::SendInstanceRequest(kWindowClassName, kSearchRequest + search))
+    if (!search.empty() &&
+        platform::SendInstanceRequest(kWindowClassName, kSearchRequest + search).delivery ==
+            platform::RequestDelivery::kDone)
         return 0;
     QApplication app(argc, argv);
     const bool restarted = IsRestartCommandLine(argc, argv);

@@ -67,13 +67,14 @@ void CheckLauncherInstance(bool restarted) {
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::milliseconds(restarted ? kRestartLockWaitMs : 0);
     for (;;) {
-        switch (platform::AcquireInstanceLock(kWindowClassName)) {
+        const platform::InstanceLockResult lock = platform::AcquireInstanceLock(kWindowClassName);
+        switch (lock.state) {
             case platform::InstanceLock::kTaken:
                 return;
             case platform::InstanceLock::kHeldByOther:
                 break;
             case platform::InstanceLock::kUnavailable:
-                platform::ShowMessageBox("无法创建运行锁，请检查临时目录权限。",
+                platform::ShowMessageBox("无法创建运行锁，请检查临时目录权限。\n" + lock.reason,
                                          platform::kMbIconError, "错误：");
                 std::_Exit(0);  // at once, as below
         }
@@ -181,6 +182,7 @@ void MainWindow::onCreated() {
                 trayIcon_->OnToggleRequest();
             else if (request.starts_with(kSearchRequest))
                 SearchFor(request.substr(std::string_view(kSearchRequest).size()));
+            return std::string();
         });
 }
 

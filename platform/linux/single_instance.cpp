@@ -1,5 +1,7 @@
 #include "platform/single_instance.h"
 
+#include "platform/linux/instance_folder.h"
+
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -18,42 +20,12 @@
 namespace platform {
 namespace {
 
-bool isWritableFolder(const char* path) {
-    struct stat info {};
-    return stat(path, &info) == 0 && S_ISDIR(info.st_mode) && access(path, W_OK | X_OK) == 0;
-}
-
-// <temporary folder>/pondrel-<uid>, made private to the user. Another user's folder, a
-// link or a file of that name could hand the lock to someone else: empty then.
-std::string privateFolder() {
-    const char* temporary = std::getenv("TMPDIR");
-    const std::string base = temporary && *temporary == '/' ? temporary : "/tmp";
-    const std::string folder = base + "/pondrel-" + std::to_string(getuid());
-    mkdir(folder.c_str(), 0700);
-    struct stat info {};
-    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
-        return {};
-    // A folder of ours that others may enter or write to is closed to them.
-    if ((info.st_mode & 077) != 0 && chmod(folder.c_str(), 0700) != 0)
-        return {};
-    return folder;
-}
-
-// The folder of the locks and their sockets: $XDG_RUNTIME_DIR when it is a folder that the
-// user may write to, else the private folder; empty when neither serves.
-std::string instanceFolder() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        runtime && *runtime && isWritableFolder(runtime))
-        return runtime;
-    return privateFolder();
-}
-
 // The path of the lock's file with the given ending in the instance folder; empty when
 // there is no such folder or the class name is not a plain file name.
 std::string instancePath(const std::string& className, const char* ending) {
     if (className.empty() || className.find('/') != std::string::npos)
         return {};
-    const std::string folder = instanceFolder();
+    const std::string folder = FindInstanceFolder().path;
     return folder.empty() ? std::string() : folder + "/" + className + ending;
 }
 
@@ -69,7 +41,7 @@ bool fromSameUser(const QLocalSocket& peer) {
 }
 
 // Takes the request line once it is whole, then closes the connection.
-void readRequest(QLocalSocket* peer, const std::function<void(const std::string&)>& onRequest) {
+void readRequest(QLocalSocket* peer, const InstanceRequestHandler& onRequest) {
     if (!peer->canReadLine()) {
         if (peer->bytesAvailable() > kMaxRequestBytes)
             peer->abort();
@@ -78,11 +50,10 @@ void readRequest(QLocalSocket* peer, const std::function<void(const std::string&
     const QByteArray line = peer->readLine(kMaxRequestBytes + 1);
     peer->abort();
     if (line.endsWith('\n'))
-        onRequest(line.chopped(1).toStdString());
+        (void)onRequest(line.chopped(1).toStdString());
 }
 
-void acceptRequests(QLocalServer* server,
-                    const std::function<void(const std::string&)>& onRequest) {
+void acceptRequests(QLocalServer* server, const InstanceRequestHandler& onRequest) {
     while (QLocalSocket* peer = server->nextPendingConnection()) {
         QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
         if (!fromSameUser(*peer)) {
@@ -97,22 +68,27 @@ void acceptRequests(QLocalServer* server,
 
 }  // namespace
 
-InstanceLock AcquireInstanceLock(const std::string& className) {
-    const std::string path = instancePath(className, ".lock");
-    if (path.empty())
-        return InstanceLock::kUnavailable;
+InstanceLockResult AcquireInstanceLock(const std::string& className) {
+    if (className.empty() || className.find('/') != std::string::npos)
+        return {InstanceLock::kUnavailable, className + "：不是可用的锁名"};
+    const InstanceFolder folder = FindInstanceFolder();
+    if (folder.path.empty())
+        return {InstanceLock::kUnavailable, folder.problems};
+    const std::string path = folder.path + "/" + className + ".lock";
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return InstanceLock::kUnavailable;
+        return {InstanceLock::kUnavailable, path + "：" + std::strerror(errno)};
     if (flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return InstanceLock::kTaken;  // the descriptor stays open: closing it would release
-    const bool held = errno == EWOULDBLOCK;
+        return {InstanceLock::kTaken, {}};  // the descriptor stays open: closing it would release
+    const int error = errno;
     close(fd);
-    return held ? InstanceLock::kHeldByOther : InstanceLock::kUnavailable;
+    if (error == EWOULDBLOCK)
+        return {InstanceLock::kHeldByOther, {}};
+    return {InstanceLock::kUnavailable, path + "：" + std::strerror(error)};
 }
 
 bool ListenForInstanceRequests(const std::string& className, QObject* owner,
-                               std::function<void(const std::string&)> onRequest) {
+                               InstanceRequestHandler onRequest) {
     const QString path = QString::fromStdString(instancePath(className, ".socket"));
     if (path.isEmpty())
         return false;
@@ -130,7 +106,8 @@ bool ListenForInstanceRequests(const std::string& className, QObject* owner,
     return true;
 }
 
-bool SendInstanceRequest(const std::string& className, const std::string& request) {
+namespace {
+bool sendLine(const std::string& className, const std::string& request) {
     const std::string path = instancePath(className, ".socket");
     sockaddr_un address{};
     if (path.empty() || path.size() >= sizeof address.sun_path)
@@ -146,6 +123,12 @@ bool SendInstanceRequest(const std::string& className, const std::string& reques
         send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size());
     close(fd);
     return sent;
+}
+}  // namespace
+
+InstanceRequestResult SendInstanceRequest(const std::string& className,
+                                          const std::string& request) {
+    return {sendLine(className, request) ? RequestDelivery::kDone : RequestDelivery::kNoHolder, {}};
 }
 
 }  // namespace platform

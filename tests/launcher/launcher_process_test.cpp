@@ -3,6 +3,7 @@
 
 #include "launcher/core/store_files.h"
 #include "launcher_test_support.h"
+#include "support/other_user.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -125,18 +127,32 @@ TEST(LauncherProcess, DashToggleStartsALauncherOnlyWhenNoneRuns) {
     first->waitForFinished();
 }
 
-// Without any lock to be had (the names of the runtime folder and of the private folder that
-// stands in for it are taken by files), the launcher says so and ends, rather than pass for
-// a second copy.
-TEST(LauncherProcess, NoLockAtAllIsSaidAndEndsTheLauncher) {
+// Without any lock to be had, the launcher says so, naming each folder it tried and what is
+// wrong with it, and ends, rather than pass for a second copy: the runtime folder's name is
+// taken by a file, the private folder's by a folder of another user (a file, where the
+// tests cannot give a folder away), the cache folder's by a link.
+TEST(LauncherProcess, NoLockAtAllIsSaidWithTheFoldersAndEndsTheLauncher) {
     LauncherProgram launcher;
     const QString temporary = launcher.folders.root.path() + "/temporary/";
-    QDir().mkpath(temporary);
+    const QString uid = QString::number(getuid());
+    const QString privateFolder = temporary + "pondrel-" + uid;
+    const QString cacheFolder = temporary + "cache/pondrel-" + uid;
+    QDir().mkpath(temporary + "cache");
     LauncherTestFolders::writeFile(temporary + "runtime", "");
-    LauncherTestFolders::writeFile(temporary + "pondrel-" + QString::number(getuid()), "");
+    const bool root = getuid() == 0;
+    if (root) {
+        QDir().mkpath(privateFolder);
+        ASSERT_EQ(chown(privateFolder.toLocal8Bit().constData(), test_support::kOtherUid,
+                        test_support::kOtherUid),
+                  0);
+    } else {
+        LauncherTestFolders::writeFile(privateFolder, "");
+    }
+    ASSERT_TRUE(QFile::link(temporary, cacheFolder));
     QProcessEnvironment changes;
     changes.insert("XDG_RUNTIME_DIR", temporary + "runtime");
     changes.insert("TMPDIR", temporary);
+    changes.insert("XDG_CACHE_HOME", temporary + "cache");
     const QStringList dataBefore = launcher.dataSnapshot();
 
     auto process = launcher.start({}, changes);
@@ -144,8 +160,45 @@ TEST(LauncherProcess, NoLockAtAllIsSaidAndEndsTheLauncher) {
     ASSERT_TRUE(process->waitForFinished(15000));
     EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process->exitCode(), 0);
-    EXPECT_EQ(launcher.messages(), "错误：|16|无法创建运行锁，请检查临时目录权限。\n");
+    EXPECT_EQ(launcher.messages(),
+              "错误：|16|无法创建运行锁，请检查临时目录权限。\n" + temporary +
+                  "runtime：不是文件夹\n" + privateFolder +
+                  (root ? "：属于用户 nobody（uid 65534）\n" : "：不是文件夹\n") + cacheFolder +
+                  "：是符号链接\n");
     EXPECT_EQ(launcher.dataSnapshot(), dataBefore);
+}
+
+// Folders that another user shares or owns, as that user leaves them: a runtime folder open
+// to everyone where the other user holds the lock's name and listens on the socket's, and
+// the private folder's name taken first. The launcher neither takes them for a running
+// launcher nor hands them its search: it starts with its lock under its cache folder.
+TEST(LauncherProcess, AnotherUsersFoldersNeitherStopTheLauncherNorHearItsSearch) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "Skipped: acting as a second user (uid 65534) needs root.";
+    LauncherProgram launcher;
+    const test_support::SharedFolder shared;
+    const std::string runtime = shared.path + "runtime";
+    QDir().mkpath(QString::fromStdString(runtime));
+    ASSERT_EQ(chmod(runtime.c_str(), 01777), 0);
+    const std::string privateFolder = shared.path + "pondrel-0";
+    test_support::OtherUserProcess takesThePrivateFolder(
+        [&](int) { mkdir(privateFolder.c_str(), 0777); });
+    test_support::LockAndSocketOfOtherUser waits(runtime, "Pondrel_Zentra");
+    ASSERT_TRUE(takesThePrivateFolder.started() && waits.started());
+    const QString cache = launcher.folders.root.path() + "/cache";
+    QProcessEnvironment changes;
+    changes.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime));
+    changes.insert("TMPDIR", QString::fromStdString(shared.path));
+    changes.insert("XDG_CACHE_HOME", cache);
+
+    auto process = launcher.start({"--search", "secret"}, changes);
+
+    EXPECT_TRUE(waitUntilRunning(*process));
+    EXPECT_TRUE(QFile::exists(cache + "/pondrel-0/Pondrel_Zentra.lock"));
+    EXPECT_EQ(waits.Heard(), "");
+    EXPECT_EQ(launcher.messages(), "");
+    process->kill();
+    process->waitForFinished();
 }
 
 TEST(LauncherProcess, SigtermEndsTheLauncherThroughTheSave) {

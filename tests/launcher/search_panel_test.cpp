@@ -182,8 +182,9 @@ namespace {
 TEST(SearchPanel, ASearchRequestOfAnotherProcessShowsItsResults) {
     SearchLauncher launcher;
     launcher.window->hide();
-    ASSERT_TRUE(
-        platform::SendInstanceRequest(kWindowClassName, std::string(kSearchRequest) + "wx"));
+    ASSERT_EQ(platform::SendInstanceRequest(kWindowClassName, std::string(kSearchRequest) + "wx")
+                  .delivery,
+              platform::RequestDelivery::kDone);
     ASSERT_TRUE(waitFor([&] { return launcher.search()->isVisible(); }));
     EXPECT_TRUE(launcher.window->isVisible());
     EXPECT_EQ(launcher.results(), QStringList{"微信|办公"});

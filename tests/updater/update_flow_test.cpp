@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 
 namespace {
 
@@ -143,8 +144,14 @@ protected:
         EXPECT_EQ(update.exitCode(), 0);
         std::vector<std::string> boxes;
         std::ifstream log(BoxLog());
-        for (std::string line; std::getline(log, line);)
-            boxes.push_back(line);
+        // A box's text may run on over further lines: they have no "title|flags|" before them.
+        static const std::regex boxStart("^[^|\n]*\\|[0-9]+\\|.*");
+        for (std::string line; std::getline(log, line);) {
+            if (boxes.empty() || std::regex_match(line, boxStart))
+                boxes.push_back(line);
+            else
+                boxes.back() += "\n" + line;
+        }
         fs::remove(BoxLog());
         return boxes;
     }
@@ -468,20 +475,28 @@ TEST_F(UpdateFlowTest, StartUpChecksInOrder) {
     EXPECT_EQ(RunUpdate(QStringList{}, "1"),
               (std::vector<std::string>{"错误：|16|无法找到 7za 解压模块！"}));
 
-    // No lock to be had at all is said, before everything else: the runtime folder's name
-    // and the private folder's are taken by files.
+    // No lock to be had at all is said, before everything else, with each folder tried: the
+    // names of the runtime folder, the private folder and the cache folder are taken by files.
     const TestFolder temporary;
-    WriteFile(temporary.Path() + "pondrel-" + std::to_string(getuid()), "");
-    WriteFile(temporary.Path() + "runtime", "");
+    const std::string privateFolder = temporary.Path() + "pondrel-" + std::to_string(getuid());
+    for (const std::string& file :
+         {privateFolder, temporary.Path() + "runtime", temporary.Path() + "cache"})
+        WriteFile(file, "");
+    const QString folder = QString::fromStdString(temporary.Path());
     EXPECT_EQ(RunUpdate(QStringList{}, "1",
-                        {{{"XDG_RUNTIME_DIR", QString::fromStdString(temporary.Path() + "runtime")},
-                          {"TMPDIR", QString::fromStdString(temporary.Path())}},
+                        {{{"XDG_RUNTIME_DIR", folder + "runtime"},
+                          {"TMPDIR", folder},
+                          {"XDG_CACHE_HOME", folder + "cache"}},
                          {}}),
-              (std::vector<std::string>{"错误：|16|无法创建运行锁，请检查临时目录权限。"}));
+              (std::vector<std::string>{"错误：|16|无法创建运行锁，请检查临时目录权限。\n" +
+                                        temporary.Path() + "runtime：不是文件夹\n" + privateFolder +
+                                        "：不是文件夹\n" + temporary.Path() + "cache/pondrel-" +
+                                        std::to_string(getuid()) + "：Not a directory"}));
 
     // A second copy ends silently, before looking for the archiver.
     ASSERT_EQ(setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1), 0);
-    ASSERT_EQ(platform::AcquireInstanceLock("Pondrel_Update"), platform::InstanceLock::kTaken);
+    ASSERT_EQ(platform::AcquireInstanceLock("Pondrel_Update").state,
+              platform::InstanceLock::kTaken);
     EXPECT_TRUE(RunUpdate(QStringList{}, "1").empty());
 }
 
