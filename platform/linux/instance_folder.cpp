@@ -123,4 +123,8 @@ InstanceFolder FindInstanceFolder() {
     return found;
 }
 
+bool IsPlainLockName(const std::string& className) {
+    return !className.empty() && className.find('/') == std::string::npos;
+}
+
 }  // namespace platform

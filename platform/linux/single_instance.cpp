@@ -9,28 +9,18 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace platform {
 namespace {
 
-// The path of the lock's file with the given ending in the instance folder; empty when
-// there is no such folder or the class name is not a plain file name.
-std::string instancePath(const std::string& className, const char* ending) {
-    if (className.empty() || className.find('/') != std::string::npos)
-        return {};
-    const std::string folder = FindInstanceFolder().path;
-    return folder.empty() ? std::string() : folder + "/" + className + ending;
-}
-
-// Longer requests are not ours: the connection is dropped.
-constexpr qint64 kMaxRequestBytes = 256;
+// A longer line would be no request: it is refused unread.
+constexpr qint64 kMaxRequestBytes = static_cast<qint64>(kMaxInstanceRequestBytes);
 
 bool fromSameUser(const QLocalSocket& peer) {
     ucred credentials{};
@@ -40,17 +30,26 @@ bool fromSameUser(const QLocalSocket& peer) {
            credentials.uid == getuid();
 }
 
-// Takes the request line once it is whole, then closes the connection.
+// Answers the request on peer with one line and closes the connection once it is written.
+void answer(QLocalSocket* peer, const std::string& refusal) {
+    QObject::disconnect(peer, &QLocalSocket::readyRead, nullptr, nullptr);
+    std::string line = refusal.empty() ? kDoneAnswer : kRefusedAnswer + refusal;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    peer->write(QByteArray::fromStdString(line + "\n"));
+    peer->disconnectFromServer();
+}
+
+// Answers the request line once it is whole.
 void readRequest(QLocalSocket* peer, const InstanceRequestHandler& onRequest) {
+    const std::string tooLong =
+        "the request is longer than " + std::to_string(kMaxRequestBytes) + " bytes";
     if (!peer->canReadLine()) {
         if (peer->bytesAvailable() > kMaxRequestBytes)
-            peer->abort();
+            answer(peer, tooLong);
         return;
     }
-    const QByteArray line = peer->readLine(kMaxRequestBytes + 1);
-    peer->abort();
-    if (line.endsWith('\n'))
-        (void)onRequest(line.chopped(1).toStdString());
+    const QByteArray line = peer->readLine().chopped(1);
+    answer(peer, line.size() > kMaxRequestBytes ? tooLong : onRequest(line.toStdString()));
 }
 
 void acceptRequests(QLocalServer* server, const InstanceRequestHandler& onRequest) {
@@ -69,12 +68,12 @@ void acceptRequests(QLocalServer* server, const InstanceRequestHandler& onReques
 }  // namespace
 
 InstanceLockResult AcquireInstanceLock(const std::string& className) {
-    if (className.empty() || className.find('/') != std::string::npos)
+    if (!IsPlainLockName(className))
         return {InstanceLock::kUnavailable, className + "：不是可用的锁名"};
     const InstanceFolder folder = FindInstanceFolder();
     if (folder.path.empty())
         return {InstanceLock::kUnavailable, folder.problems};
-    const std::string path = folder.path + "/" + className + ".lock";
+    const std::string path = folder.path + "/" + className + kLockEnding;
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return {InstanceLock::kUnavailable, path + "：" + std::strerror(errno)};
@@ -89,9 +88,10 @@ InstanceLockResult AcquireInstanceLock(const std::string& className) {
 
 bool ListenForInstanceRequests(const std::string& className, QObject* owner,
                                InstanceRequestHandler onRequest) {
-    const QString path = QString::fromStdString(instancePath(className, ".socket"));
-    if (path.isEmpty())
+    const std::string folder = FindInstanceFolder().path;
+    if (!IsPlainLockName(className) || folder.empty())
         return false;
+    const QString path = QString::fromStdString(folder + "/" + className + kSocketEnding);
     auto* server = new QLocalServer(owner);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     // A socket file left by a holder that crashed; the lock makes this process its owner.
@@ -104,31 +104,6 @@ bool ListenForInstanceRequests(const std::string& className, QObject* owner,
         server, &QLocalServer::newConnection, server,
         [server, callback = std::move(onRequest)] { acceptRequests(server, callback); });
     return true;
-}
-
-namespace {
-bool sendLine(const std::string& className, const std::string& request) {
-    const std::string path = instancePath(className, ".socket");
-    sockaddr_un address{};
-    if (path.empty() || path.size() >= sizeof address.sun_path)
-        return false;
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const std::string line = request + "\n";
-    const bool sent =
-        connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-        send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size());
-    close(fd);
-    return sent;
-}
-}  // namespace
-
-InstanceRequestResult SendInstanceRequest(const std::string& className,
-                                          const std::string& request) {
-    return {sendLine(className, request) ? RequestDelivery::kDone : RequestDelivery::kNoHolder, {}};
 }
 
 }  // namespace platform

@@ -1,8 +1,11 @@
 // The launcher program run as real processes: one instance per user, the refused
 // settings file, and the save on SIGTERM.
 
+#include "launcher/app/command_line.h"
+#include "launcher/app/main_window.h"
 #include "launcher/core/store_files.h"
 #include "launcher_test_support.h"
+#include "platform/single_instance.h"
 #include "support/other_user.h"
 
 #include <QElapsedTimer>
@@ -12,11 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +67,20 @@ struct LauncherProgram {
         return snapshot;
     }
 };
+
+// A socket at path that takes connections (into its backlog) and never answers them.
+int ListeningSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        listen(server, 8) != 0) {
+        close(server);
+        return -1;
+    }
+    return server;
+}
 
 // The launcher is running once it has set up its handler for SIGTERM, the last step before
 // its window shows.
@@ -199,6 +221,96 @@ TEST(LauncherProcess, AnotherUsersFoldersNeitherStopTheLauncherNorHearItsSearch)
     EXPECT_EQ(launcher.messages(), "");
     process->kill();
     process->waitForFinished();
+}
+
+// A launcher runs but does not hear requests: it holds the lock without a socket (it is still
+// starting, or its socket could not be made), or its socket takes the connection and never
+// answers. "--toggle" and "--search" say so and end with 1, without starting a second
+// launcher that would only say "程序已在运行！".
+TEST(LauncherProcess, ARequestThatIsNotDeliveredIsSaidAndEndsWithOne) {
+    LauncherProgram launcher;
+    // This process holds the lock as a running launcher would.
+    ASSERT_EQ(platform::AcquireInstanceLock(kWindowClassName).state,
+              platform::InstanceLock::kTaken);
+    const std::string socketPath =
+        launcher.folders.runtimePath().toStdString() + "/" + kWindowClassName + ".socket";
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        bool silentSocket;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no socket", {"--toggle"}, false, "it takes no requests"},
+        {"socket that never answers", {"--search", "text"}, true, "it did not answer in 5 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int silent = c.silentSocket ? ListeningSocket(socketPath) : -1;
+
+        auto process = launcher.start(c.arguments);
+
+        ASSERT_TRUE(process->waitForFinished(15000));
+        EXPECT_EQ(process->exitCode(), 1);
+        const QString said = QString::fromUtf8(process->readAllStandardError());
+        EXPECT_TRUE(said.startsWith("launcher: the request did not reach the running launcher: " +
+                                    QString(c.reason)))
+            << said.toStdString();
+        EXPECT_EQ(launcher.messages(), "");
+        if (silent >= 0) {
+            close(silent);
+            unlink(socketPath.c_str());
+        }
+    }
+}
+
+// "--help" and "--version" print on standard output and end with 0; an unknown option
+// prints the usage on standard error and ends with 2. None of them needs a window (there is
+// no display to show one on), and the launcher that runs hears nothing of them.
+TEST(LauncherProcess, HelpVersionAndUnknownOptionsNeedNoWindowAndAskNothing) {
+    LauncherProgram launcher;
+    ASSERT_EQ(platform::AcquireInstanceLock(kWindowClassName).state,
+              platform::InstanceLock::kTaken);
+    QObject owner;
+    std::vector<std::string> heard;
+    ASSERT_TRUE(platform::ListenForInstanceRequests(kWindowClassName, &owner,
+                                                    [&heard](const std::string& request) {
+                                                        heard.push_back(request);
+                                                        return std::string();
+                                                    }));
+    QProcessEnvironment noDisplay;
+    noDisplay.insert("QT_QPA_PLATFORM", "xcb");
+    noDisplay.insert("DISPLAY", "");
+    noDisplay.insert("WAYLAND_DISPLAY", "");
+    const QByteArray usage = QByteArray::fromStdString(LauncherUsage());
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+        QByteArray out, err;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, usage, ""},
+        {{"-h", "--bogus"}, 0, usage, ""},
+        {{"--toggle", "--help"}, 0, usage, ""},
+        {{"--version"}, 0, "Olvadi II 1.0.0.3\n", ""},
+        {{"--bogus", "--help"}, 2, "", "launcher: unknown option --bogus\n" + usage},
+        {{"-platform", "offscreen"}, 2, "", "launcher: unknown option -platform\n" + usage},
+        {{"--search"}, 2, "", "launcher: --search needs a text\n" + usage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+
+        auto process = launcher.start(c.arguments, noDisplay);
+
+        // This thread handles its events meanwhile, so that it would hear a request.
+        ASSERT_TRUE(waitFor([&] { return process->state() == QProcess::NotRunning; }, 10000));
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process->exitCode(), c.exitCode);
+        EXPECT_EQ(process->readAllStandardOutput(), c.out);
+        EXPECT_EQ(process->readAllStandardError(), c.err);
+    }
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(launcher.messages(), "");
 }
 
 TEST(LauncherProcess, SigtermEndsTheLauncherThroughTheSave) {
