@@ -5,13 +5,13 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "platform/os_result.h"
 #include "platform/sha256.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -30,10 +30,6 @@ enum class Failure {
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-
-std::string SystemReason(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
 
 // Feeds the first length bytes of the file at path to digest, in blocks; false (with errno
 // set) when they cannot all be read.
@@ -199,9 +195,10 @@ int Report(int code, const std::string& text, const std::string& subject,
     return code;
 }
 
-// A file beyond a limit is no file of ours: nothing of it stays.
+// A file beyond a limit is no file of ours: nothing of it stays (best effort: a stale part
+// is never used).
 int ReportTooLarge(const std::string& url, const std::string& tempPath, std::uint64_t limit) {
-    platform::RemoveFile(tempPath);
+    (void)platform::RemoveFile(tempPath);
     return Report(-4, "读取文件出错！", url, "文件超过 " + std::to_string(limit) + " 字节的上限");
 }
 
@@ -222,7 +219,7 @@ int ReportFailure(const Attempt& attempt, const std::string& url, const std::str
         case platform::HttpGetResult::kComplete:
             break;
     }
-    const std::string systemCause = SystemReason(attempt.systemError);
+    const std::string systemCause = platform::ErrorReasonText(attempt.systemError);
     switch (attempt.failure) {
         case Failure::kTempFile:
             return Report(-3, "无法创建临时文件！", tempPath, systemCause);

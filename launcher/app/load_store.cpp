@@ -65,7 +65,10 @@ void LoadStore(MainWindow& window) {
     state.OpenCategoryRow = -1;
     state.EditedItemRow = -1;
     BindCategoryListSwapper(panel);
-    usageCounts().Load(state.ProgramFolder + "data/" + kUsageFileName);
+    if (const platform::OsResult usage =
+            usageCounts().Load(state.ProgramFolder + "data/" + kUsageFileName);
+        !usage)
+        ui::MessageBox(UsageUnreadableText(usage), platform::kMbIconError, "错误：");
     StoreLoad load(panel.store(), state.ProgramFolder + "data/");
     const std::int32_t count = load.Count();
     panel.itemViews().assign(static_cast<std::size_t>(count) + 1, nullptr);

@@ -3,6 +3,7 @@
 #include "base/panel_schedule.h"
 #include "launcher/app/load_store.h"
 #include "launcher/app/program_commands.h"
+#include "launcher/app/startup_settings.h"
 #include "launcher/core/app_state.h"
 #include "launcher/core/data_folder.h"
 #include "launcher/core/save_all.h"
@@ -163,7 +164,7 @@ void MainWindow::onCreated() {
     infoBox_->setPlainText(HelpText());
     FillAppStatePaths();
     webPanel_->StartRotation(panelTimer_, appState().ProgramFolder);
-    ReadSettings();
+    ReadSettingsOrQuit();
     const Settings& values = settings();
     if (values.Key > 0)
         RegisterLauncherHotkey(HotkeyModifiers(values.Ctrl, values.Shift, values.Alt), values.Key);
@@ -358,9 +359,9 @@ void MainWindow::saveAll() const {
     const QSize outer = outerSize();
     const SaveScope scope =
         storeLoaded_ && !storeFilesKept_ ? SaveScope::SettingsAndStore : SaveScope::SettingsOnly;
-    if (!SaveAll(outer.width(), outer.height(), scope))
-        ui::MessageBox(SaveFailedText(appState().ProgramFolder + "data/"), platform::kMbIconError,
-                       "错误：");
+    if (const platform::OsResult saved = SaveAll(outer.width(), outer.height(), scope); !saved)
+        ui::MessageBox(SaveFailedText(appState().ProgramFolder + "data/", saved),
+                       platform::kMbIconError, "错误：");
 }
 
 // What a save, backup or restore of an earlier run left over is finished or thrown away,

@@ -30,10 +30,10 @@ std::string& pathOf(CategoryPanel& panel, const ItemSelection& selection) {
 // disk does not answer every start with a message.
 void saveUsageCounts() {
     static bool failureShown = false;
-    if (usageCounts().Save()) {
+    if (const platform::OsResult saved = usageCounts().Save(); saved) {
         failureShown = false;
     } else if (!std::exchange(failureShown, true)) {
-        ui::MessageBox(UsageSaveFailedText(usageCounts().Path()), platform::kMbIconError, "错误：");
+        ui::MessageBox(UsageSaveFailedText(saved), platform::kMbIconError, "错误：");
     }
 }
 
@@ -79,8 +79,9 @@ void LaunchSelectedItem(CategoryPanel& panel) {
     const std::string& parameters = panel.store()
                                         .ItemsOf(selection.categorySlot)
                                         .Cmds[static_cast<std::size_t>(selection.itemSlot - 1)];
-    platform::ShellOpen(path, parameters, folder);
-    recordStart(path);
+    // Only a start that happened counts for the search's ranking; a failure has told the user.
+    if (platform::ShellOpen(path, parameters, folder))
+        recordStart(path);
 }
 
 void OpenItemFolder(CategoryPanel& panel) {
@@ -88,7 +89,7 @@ void OpenItemFolder(CategoryPanel& panel) {
     if (selection.itemSlot == 0)
         return;
     const std::string folder = ItemFolder(pathOf(panel, selection));
-    platform::ShellOpen(folder, "", folder);
+    (void)platform::ShellOpen(folder, "", folder);  // a failure tells the user itself
 }
 
 void DeleteSelectedItem(CategoryPanel& panel) {

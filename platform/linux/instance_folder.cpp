@@ -1,5 +1,7 @@
 #include "platform/linux/instance_folder.h"
 
+#include "platform/os_result.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,14 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
 
 namespace platform {
 namespace {
-
-std::string SystemReason(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
 
 // The user's entry in the user database, or nothing.
 const passwd* UserEntry(uid_t uid, passwd& entry, std::array<char, 4096>& buffer) {
@@ -38,7 +35,7 @@ std::string UserText(uid_t uid) {
 std::string FolderProblem(const std::string& folder) {
     struct stat info {};
     if (lstat(folder.c_str(), &info) != 0)
-        return SystemReason(errno);
+        return ErrorReasonText(errno);
     if (S_ISLNK(info.st_mode))
         return "是符号链接";
     if (!S_ISDIR(info.st_mode))
@@ -51,7 +48,7 @@ std::string FolderProblem(const std::string& folder) {
         return "其他用户可以进入（权限 " + std::string(mode.data()) + "）";
     }
     if (access(folder.c_str(), W_OK | X_OK) != 0)
-        return SystemReason(errno);
+        return ErrorReasonText(errno);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/single_instance.h"
 
 #include "platform/linux/instance_folder.h"
+#include "platform/os_result.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace platform {
@@ -76,14 +76,14 @@ InstanceLockResult AcquireInstanceLock(const std::string& className) {
     const std::string path = folder.path + "/" + className + kLockEnding;
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return {InstanceLock::kUnavailable, path + "：" + std::strerror(errno)};
+        return {InstanceLock::kUnavailable, path + "：" + ErrorReasonText(errno)};
     if (flock(fd, LOCK_EX | LOCK_NB) == 0)
         return {InstanceLock::kTaken, {}};  // the descriptor stays open: closing it would release
     const int error = errno;
     close(fd);
     if (error == EWOULDBLOCK)
         return {InstanceLock::kHeldByOther, {}};
-    return {InstanceLock::kUnavailable, path + "：" + std::strerror(error)};
+    return {InstanceLock::kUnavailable, path + "：" + ErrorReasonText(error)};
 }
 
 bool ListenForInstanceRequests(const std::string& className, QObject* owner,

@@ -1,5 +1,7 @@
 #include "platform/single_instance.h"
 
+#include "platform/os_result.h"
+#include "platform/windows/error_number.h"
 #include "platform/windows/wide_text.h"
 
 #include <windows.h>
@@ -47,7 +49,8 @@ InstanceLockResult AcquireInstanceLock(const std::string& className) {
         const DWORD error = GetLastError();
         if (error == ERROR_ACCESS_DENIED)
             return {InstanceLock::kHeldByOther, {}};
-        return {InstanceLock::kUnavailable, "CreateMutexW 失败，错误 " + std::to_string(error)};
+        return {InstanceLock::kUnavailable,
+                className + "：" + ErrorReasonText(ErrnoOfWindowsError(error))};
     }
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
         CloseHandle(mutex);

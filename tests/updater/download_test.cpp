@@ -213,8 +213,7 @@ TEST_F(DownloadTest, TempFileThatCannotBeMade) {
     const std::string temp = local_.Path() + "no/such/folder/x.tp";
     platform::SetNextMessageBoxAnswers({platform::kIdOk});
     EXPECT_EQ(TransferUrl(url, temp, {}, 0), -3);
-    EXPECT_EQ(BoxTexts().back(),
-              "提示：|16|无法创建临时文件！\n" + temp + "：No such file or directory");
+    EXPECT_EQ(BoxTexts().back(), "提示：|16|无法创建临时文件！\n" + temp + "：文件或文件夹不存在");
 }
 
 // A disk that fills up is a failure to write, told apart from a failure to read, with the
@@ -229,8 +228,7 @@ TEST_F(DownloadTest, FullDiskIsAWriteFailureNotAReadFailure) {
 
     EXPECT_EQ(TransferUrl(url, temp, {}, 0), -4);
 
-    EXPECT_EQ(BoxTexts().back(),
-              "提示：|16|写入临时文件出错！\n" + temp + "：No space left on device");
+    EXPECT_EQ(BoxTexts().back(), "提示：|16|写入临时文件出错！\n" + temp + "：磁盘已满");
     EXPECT_TRUE(Exists(temp));
 }
 

@@ -413,7 +413,7 @@ TEST_F(UpdateFlowTest, PackageThatDoesNotUnpackIsReported) {
 TEST_F(UpdateFlowTest, DiskThatFillsWhileUnpackingIsReported) {
     // A small file system of its own on the launcher's folder, in a mount namespace. (One
     // made with a user namespace of its own would hide the launcher's program from update.)
-    if (platform::RunAndWait("/usr/bin/unshare", {"-m", "true"}) != 0)
+    if (platform::RunAndWait("/usr/bin/unshare", {"-m", "true"}).exitCode != 0)
         GTEST_SKIP() << "no mount namespace can be made here (it takes root)";
     const RunOptions smallDisk{{},
                                {"/usr/bin/unshare", "-m", "/bin/sh", "-c",
@@ -537,7 +537,7 @@ TEST_F(UpdateFlowTest, StartUpChecksInOrder) {
               (std::vector<std::string>{"错误：|16|无法创建运行锁，请检查临时目录权限。\n" +
                                         temporary.Path() + "runtime：不是文件夹\n" + privateFolder +
                                         "：不是文件夹\n" + temporary.Path() + "cache/pondrel-" +
-                                        std::to_string(getuid()) + "：Not a directory"}));
+                                        std::to_string(getuid()) + "：路径中的一项不是文件夹"}));
 
     // A second copy ends silently, before looking for the archiver.
     ASSERT_EQ(setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1), 0);
