@@ -22,7 +22,9 @@ constexpr std::uint64_t kMaxKeyFileBytes = 1024;
 // False when the process is to end: another updater runs (silently), or no lock can be had
 // at all (which is said, rather than taken for another updater).
 bool TakeInstanceLock() {
-    switch (platform::AcquireInstanceLock(UpdaterWindow::kClassName)) {
+    const platform::InstanceLockResult lock =
+        platform::AcquireInstanceLock(UpdaterWindow::kClassName);
+    switch (lock.state) {
         case platform::InstanceLock::kTaken:
             return true;
         case platform::InstanceLock::kHeldByOther:
@@ -30,8 +32,8 @@ bool TakeInstanceLock() {
         case platform::InstanceLock::kUnavailable:
             break;
     }
-    platform::ShowMessageBox("无法创建运行锁，请检查临时目录权限。", platform::kMbIconError,
-                             "错误：");
+    platform::ShowMessageBox("无法创建运行锁，请检查临时目录权限。\n" + lock.reason,
+                             platform::kMbIconError, "错误：");
     return false;
 }
 

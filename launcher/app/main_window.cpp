@@ -78,13 +78,14 @@ void CheckLauncherInstance(bool restarted) {
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::milliseconds(restarted ? kRestartLockWaitMs : 0);
     for (;;) {
-        switch (platform::AcquireInstanceLock(kWindowClassName)) {
+        const platform::InstanceLockResult lock = platform::AcquireInstanceLock(kWindowClassName);
+        switch (lock.state) {
             case platform::InstanceLock::kTaken:
                 return;
             case platform::InstanceLock::kHeldByOther:
                 break;
             case platform::InstanceLock::kUnavailable:
-                platform::ShowMessageBox("无法创建运行锁，请检查临时目录权限。",
+                platform::ShowMessageBox("无法创建运行锁，请检查临时目录权限。\n" + lock.reason,
                                          platform::kMbIconError, "错误：");
                 std::_Exit(0);  // at once, as below
         }
@@ -188,12 +189,27 @@ void MainWindow::onCreated() {
             &TrayIcon::OnHotkeyEvent);
     // Without the socket, "--toggle" finds no launcher; everything else works.
     platform::ListenForInstanceRequests(
-        kWindowClassName, trayIcon_, [this](const std::string& request) {
-            if (request == kToggleRequest)
-                trayIcon_->OnToggleRequest();
-            else if (request.starts_with(kSearchRequest))
-                SearchFor(request.substr(std::string_view(kSearchRequest).size()));
-        });
+        kWindowClassName, trayIcon_,
+        [this](const std::string& request) { return answerRequest(request); });
+}
+
+// A disabled window (another launcher window is open) takes no request, as it takes no
+// tray click or hotkey; a search before the load is kept until the store has loaded.
+std::string MainWindow::answerRequest(const std::string& request) {
+    const char* kBusy = "its window is disabled while another of its windows is open";
+    if (request == kToggleRequest) {
+        if (!isEnabled())
+            return kBusy;
+        trayIcon_->OnToggleRequest();
+        return {};
+    }
+    if (request.starts_with(kSearchRequest)) {
+        if (storeLoaded_ && !isEnabled())
+            return kBusy;
+        SearchFor(request.substr(std::string_view(kSearchRequest).size()));
+        return {};
+    }
+    return "unknown request";
 }
 
 void MainWindow::SearchFor(const std::string& text) {

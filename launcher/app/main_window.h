@@ -91,6 +91,8 @@ protected:
 private:
     void createControls();
     void onCreated();
+    // A request of another launcher process: the reason of a refusal, or empty when done.
+    std::string answerRequest(const std::string& request);
     void recoverDataFolder();
     void applyStartupLayout();
     void layOut();

@@ -24,6 +24,9 @@ struct LauncherTestFolders {
     LauncherTestFolders() {
         QDir(root.path()).mkpath("program/data");
         QDir(root.path()).mkpath("runtime");
+        // A runtime folder serves only when it is closed to other users.
+        QFile::setPermissions(runtimePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner);
         ::setenv("XDG_RUNTIME_DIR", runtimePath().toLocal8Bit().constData(), 1);
     }
     QString programPath() const { return root.path() + "/program/"; }
