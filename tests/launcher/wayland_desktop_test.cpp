@@ -88,8 +88,9 @@ private:
 void runToggleCommand(const LauncherUnderTest& launcher) {
     QProcess run;
     run.start(launcher.folders.programPath() + "launcher", {"--toggle"});
-    ASSERT_TRUE(run.waitForFinished(10000));
-    ASSERT_EQ(run.exitCode(), 0);
+    // The launcher answers the request on this thread: keep handling events meanwhile.
+    ASSERT_TRUE(waitFor([&run] { return run.state() == QProcess::NotRunning; }, 10000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
 }
 
 // Runs the launcher program with the hotkey Ctrl+Alt with the key until the desktop has

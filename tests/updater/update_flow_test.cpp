@@ -505,7 +505,7 @@ TEST_F(UpdateFlowTest, CountBeyondTheListedPackagesIsRefused) {
 // made read-only in a mount namespace of its own) is named with its reason before anything
 // is downloaded, and the launcher runs on.
 TEST_F(UpdateFlowTest, AFolderThatCannotBeWrittenIsSaidBeforeAnyDownload) {
-    if (platform::RunAndWait("/usr/bin/unshare", {"-m", "true"}) != 0)
+    if (platform::RunAndWait("/usr/bin/unshare", {"-m", "true"}).exitCode != 0)
         GTEST_SKIP() << "no mount namespace can be made here (it takes root)";
     ServeRelease({{"version", "2.0"}, {"count", "0"}});
     for (const std::string& folder : {Target(), appDir_}) {
