@@ -102,3 +102,11 @@ std::vector<std::string> ReplacedDataFiles(const std::string& dataFolder) {
     }
     return names;
 }
+
+std::string FileListText(const std::string& head, const std::vector<std::string>& paths,
+                         const std::string& tail) {
+    std::string text = head;
+    for (const std::string& path : paths)
+        text += path + "\n";
+    return text + tail;
+}

@@ -103,3 +103,7 @@ std::string LeftOverReplacementText(const std::string& folder, LeftOverReplaceme
 
 // The message shown when RecoverDataFolder fails.
 std::string RecoveryFailedText(const std::string& dataFolder);
+
+// A message that names files: head, each path on a line of its own, then tail.
+std::string FileListText(const std::string& head, const std::vector<std::string>& paths,
+                         const std::string& tail);

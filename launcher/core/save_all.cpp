@@ -21,10 +21,8 @@ Replacement SaveAll(int windowWidth, int windowHeight, SaveScope scope) {
 }
 
 std::string KeptFilesText(const std::vector<std::string>& paths) {
-    std::string text = "以下数据文件是只读的，保存时保持原样，本次对它们的更改没有保存：\n";
-    for (const std::string& path : paths)
-        text += path + "\n";
-    return text;
+    return FileListText("以下数据文件是只读的，保存时保持原样，本次对它们的更改没有保存：\n", paths,
+                        "");
 }
 
 std::string SaveFailedText(const std::string& dataFolder, const platform::OsResult& failure) {

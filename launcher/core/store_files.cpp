@@ -220,18 +220,17 @@ void StoreLoad::ReadCategory(std::int32_t n, const std::function<void()>& afterE
     textRoom_ = std::move(text);
 }
 
+namespace {
+constexpr const char* kStoreFilesKeptText = "本次运行不会保存分类和项目，这些文件保持原样。";
+}  // namespace
+
 std::string UnreadableFilesText(const std::vector<std::string>& paths) {
-    std::string text = "无法读取数据文件：\n";
-    for (const std::string& path : paths)
-        text += path + "\n";
-    return text + "本次运行不会保存分类和项目，这些文件保持原样。";
+    return FileListText("无法读取数据文件：\n", paths, kStoreFilesKeptText);
 }
 
 std::string DamagedFilesText(const std::vector<std::string>& paths) {
-    std::string text = "以下数据文件已损坏，只显示了其中能读出的分类和项目：\n";
-    for (const std::string& path : paths)
-        text += path + "\n";
-    return text + "本次运行不会保存分类和项目，这些文件保持原样。";
+    return FileListText("以下数据文件已损坏，只显示了其中能读出的分类和项目：\n", paths,
+                        kStoreFilesKeptText);
 }
 
 std::string CategoryFileBytes(const Store& store) {

@@ -50,12 +50,6 @@ ssize_t readRetrying(int fd, char* buffer, std::size_t size) {
     }
 }
 
-// The size of an open file, or 0 when it has none to go by.
-std::uint64_t sizeOf(int fd) {
-    struct stat info {};
-    return fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
-}
-
 // Makes a new file of a unique name beside path; its descriptor (and name), or -1.
 int makeFileBeside(const std::string& path, std::string& name) {
     static std::atomic<unsigned> made{0};
@@ -187,9 +181,11 @@ FileRead ReadFileInPieces(const std::string& path, std::uint64_t maxBytes,
         close(fd);
         return result;
     }
+    // The size comes from the check of the file's kind: no second system call.
+    const auto size = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
     result.failure =
         ReadToEnd([fd](char* buffer, std::size_t size) { return readRetrying(fd, buffer, size); },
-                  [fd] { return sizeOf(fd); }, maxBytes, reader);
+                  [size] { return size; }, maxBytes, reader);
     if (result.failure != FileRead::Failure::None)
         result.errorNumber = result.failure == FileRead::Failure::TooLarge ? EFBIG : errno;
     close(fd);
