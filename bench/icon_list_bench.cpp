@@ -20,6 +20,7 @@
 
 #include "launcher/app/main_window.h"
 #include "launcher/core/store.h"
+#include "launcher/items/category_panel.h"
 #include "launcher/items/item_editor.h"
 #include "launcher/items/item_views.h"
 #include "launcher/ui/file_chooser.h"
@@ -79,8 +80,8 @@ std::vector<QByteArray> icoFiles() {
 ItemEditorWindow* openEditor(MainWindow& window, const QString& folder) {
     const std::string text = (folder + "/notes.txt").toStdString();
     WriteBenchFile(QString::fromStdString(text), "notes\n");
-    ShowCategory(window.panel(), 1);
-    EditDroppedItem(window.panel(), {"notes", text, "", "", text, 0});
+    window.panel().openCategory().Show(1);
+    window.panel().DropItems(text);  // one path: the editor opens for it
     ItemEditorWindow* editor = nullptr;
     while (!editor || editor->iconList()->topLevelItemCount() == 0) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);

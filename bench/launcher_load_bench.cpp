@@ -16,6 +16,7 @@
 #include "launcher/core/app_state.h"
 #include "launcher/core/store.h"
 #include "launcher/core/usage_counts.h"
+#include "launcher/items/category_panel.h"
 #include "launcher/items/item_icons.h"
 #include "launcher/items/item_views.h"
 #include "launcher/items/search_panel.h"
@@ -82,7 +83,7 @@ qint64 iconNanoseconds(MainWindow& window) {
     timer.start();
     const Store& loaded = store();
     for (const std::int32_t slot : loaded.Categories.Rows) {
-        QTreeWidget* view = ItemViewOf(window.panel(), slot);
+        QTreeWidget* view = window.panel().views().Of(slot);
         SetFreshImageList(view);
         const ItemTable& items = loaded.ItemsOf(slot);
         for (std::int32_t itemSlot = 1; itemSlot <= items.SlotCount(); ++itemSlot)

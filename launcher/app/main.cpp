@@ -1,5 +1,6 @@
 // The launcher: categories of launch items in one window, with a tray icon.
 
+#include "launcher/app/launcher_instance.h"
 #include "launcher/app/main_window.h"
 #include "platform/single_instance.h"
 #include "platform/termination.h"

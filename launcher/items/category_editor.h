@@ -7,10 +7,9 @@
 
 #include <QPointer>
 
-#include <cstdint>
+#include <functional>
 #include <string>
 
-class CategoryPanel;
 struct AppState;
 class QLineEdit;
 class QPushButton;
@@ -18,11 +17,14 @@ class QPushButton;
 class CategoryEditorWindow : public ui::EditorWindow {
     Q_OBJECT
 public:
-    // Opens the editor above the panel's window. In modify mode (AppState's
-    // CategoryEditorMode 2) it shows pendingCategoryName, the current name of the
-    // category of the 1-based row editedRow; in new mode both are unused.
-    static CategoryEditorWindow* Open(CategoryPanel& panel, std::string pendingCategoryName = {},
-                                      std::int32_t editedRow = 0);
+    // What the editor does with the name once it is saved: makes the category, or renames it.
+    using Save = std::function<void(const std::string& name)>;
+
+    // Disables owner and opens the editor above it, in mode (AppState's CategoryEditorMode
+    // until the editor ends: 1 new category, 2 modify). In modify mode it shows
+    // pendingCategoryName, the category's current name; in new mode that is unused.
+    static CategoryEditorWindow* Open(QWidget* owner, AppState& state, int mode,
+                                      std::string pendingCategoryName, Save save);
     // The will-be-destroyed step: the main window comes back enabled, the mode closed.
     ~CategoryEditorWindow() override;
 
@@ -32,18 +34,17 @@ public:
     QPushButton* cancelButton() const { return cancelButton_; }
 
 private:
-    CategoryEditorWindow(CategoryPanel& panel, std::string pendingCategoryName,
-                         std::int32_t editedRow);
+    CategoryEditorWindow(QWidget* owner, AppState& state, std::string pendingCategoryName,
+                         Save save);
     void showPendingName();
     void save();
 
-    CategoryPanel& panel_;
-    // What the will-be-destroyed step needs, which may outlive the panel.
+    // The state outlives the main window, which may go first.
     AppState& state_;
     QPointer<QWidget> mainWindow_;
     std::string pendingCategoryName_;
     std::string editorCategoryName_;
-    std::int32_t editedRow_;
+    Save save_;
     QLineEdit* nameBox_;
     QPushButton* defaultNameButton_;
     QPushButton* saveButton_;
@@ -51,9 +52,5 @@ private:
 };
 
 inline constexpr const char* kCategoryEditorCaption = "Olvadi - 分类管理";
-
-// The entries of the category list's popup menu: "&1.新建分类", "&2.修改分类",
-// "&3.删除分类". Deleting needs no editor and asks nothing.
-void NewCategory(CategoryPanel& panel);
-void ModifyCategory(CategoryPanel& panel);
-void DeleteCategory(CategoryPanel& panel);
+inline constexpr int kNewCategoryMode = 1;
+inline constexpr int kModifyCategoryMode = 2;

@@ -3,10 +3,9 @@
 #include "launcher/core/app_state.h"
 #include "launcher/core/store.h"
 #include "launcher/core/usage_counts.h"
-#include "launcher/items/category_panel.h"
 #include "launcher/items/item_paths.h"
-#include "launcher/items/item_views.h"
 #include "launcher/items/list_rows.h"
+#include "launcher/items/open_category.h"
 #include "launcher/ui/services.h"
 #include "platform/message_box.h"
 #include "platform/shell_open.h"
@@ -20,47 +19,45 @@
 namespace {
 
 // The stored path of the selected item; ItemFolder may shorten it where it is stored.
-std::string& pathOf(CategoryPanel& panel, const ItemSelection& selection) {
-    return panel.store()
-        .ItemsOf(selection.categorySlot)
+std::string& pathOf(Store& store, const ItemSelection& selection) {
+    return store.ItemsOf(selection.categorySlot)
         .Paths[static_cast<std::size_t>(selection.itemSlot - 1)];
 }
 
 // Saves the counts; a failure is told once, until a save succeeds again, so that a full
 // disk does not answer every start with a message.
-void saveUsageCounts() {
+void saveUsageCounts(const UsageCounts& usage) {
     static bool failureShown = false;
-    if (usageCounts().Save()) {
+    if (usage.Save()) {
         failureShown = false;
     } else if (!std::exchange(failureShown, true)) {
-        ui::MessageBox(UsageSaveFailedText(usageCounts().Path()), platform::kMbIconError, "错误：");
+        ui::MessageBox(UsageSaveFailedText(usage.Path()), platform::kMbIconError, "错误：");
     }
 }
 
 // Counts the start for the search's ranking; the file is written once the start is under
-// way, so it never delays it.
-void recordStart(const std::string& path) {
-    usageCounts().RecordStart(path, QDateTime::currentSecsSinceEpoch());
-    QTimer::singleShot(0, saveUsageCounts);
+// way, so it never delays it, while the view that started it is there.
+void recordStart(const std::string& path, UsageCounts& usage, QObject* view) {
+    usage.RecordStart(path, QDateTime::currentSecsSinceEpoch());
+    QTimer::singleShot(0, view, [&usage] { saveUsageCounts(usage); });
 }
 
 }  // namespace
 
-ItemSelection SelectedItem(CategoryPanel& panel) {
+ItemSelection SelectedItem(const OpenCategory& open, const Store& store) {
     ItemSelection selection;
-    if (panel.state().OpenCategoryRow <= 0)
+    if (open.Row() <= 0)
         return selection;
-    selection.categorySlot = CategorySlotOfRow(panel, panel.state().OpenCategoryRow);
-    if (const QTreeWidget* view = ItemViewOf(panel, selection.categorySlot))
+    selection.categorySlot = open.Slot();
+    if (const QTreeWidget* view = open.View())
         selection.row = SelectedRow(view) + 1;
     if (selection.categorySlot != 0 && selection.row != 0)
-        selection.itemSlot =
-            panel.store().ItemsOf(selection.categorySlot).SlotAt(selection.row - 1);
+        selection.itemSlot = store.ItemsOf(selection.categorySlot).SlotAt(selection.row - 1);
     return selection;
 }
 
-ItemSelection SelectedItemOrMessage(CategoryPanel& panel) {
-    const ItemSelection selection = SelectedItem(panel);
+ItemSelection SelectedItemOrMessage(const OpenCategory& open, const Store& store) {
+    const ItemSelection selection = SelectedItem(open, store);
     if (selection.categorySlot == 0)
         ui::MessageBox("未选择分类!", platform::kMbOk, "提示:");
     else if (selection.row == 0)
@@ -68,34 +65,34 @@ ItemSelection SelectedItemOrMessage(CategoryPanel& panel) {
     return selection;
 }
 
-void LaunchSelectedItem(CategoryPanel& panel) {
-    if (panel.state().ItemEditorMode != 0)
+void LaunchSelectedItem(const OpenCategory& open, Store& store, const AppState& state,
+                        UsageCounts& usage) {
+    if (state.ItemEditorMode != 0)
         return;
-    const ItemSelection selection = SelectedItem(panel);
+    const ItemSelection selection = SelectedItem(open, store);
     if (selection.itemSlot == 0)
         return;
-    std::string& path = pathOf(panel, selection);
+    std::string& path = pathOf(store, selection);
     const std::string folder = ItemFolder(path);
-    const std::string& parameters = panel.store()
-                                        .ItemsOf(selection.categorySlot)
+    const std::string& parameters = store.ItemsOf(selection.categorySlot)
                                         .Cmds[static_cast<std::size_t>(selection.itemSlot - 1)];
     platform::ShellOpen(path, parameters, folder);
-    recordStart(path);
+    recordStart(path, usage, open.View());
 }
 
-void OpenItemFolder(CategoryPanel& panel) {
-    const ItemSelection selection = SelectedItemOrMessage(panel);
+void OpenItemFolder(const OpenCategory& open, Store& store) {
+    const ItemSelection selection = SelectedItemOrMessage(open, store);
     if (selection.itemSlot == 0)
         return;
-    const std::string folder = ItemFolder(pathOf(panel, selection));
+    const std::string folder = ItemFolder(pathOf(store, selection));
     platform::ShellOpen(folder, "", folder);
 }
 
-void DeleteSelectedItem(CategoryPanel& panel) {
-    const ItemSelection selection = SelectedItemOrMessage(panel);
+void DeleteSelectedItem(const OpenCategory& open, Store& store) {
+    const ItemSelection selection = SelectedItemOrMessage(open, store);
     if (selection.itemSlot == 0)
         return;
-    panel.store().DeleteItemRow(selection.categorySlot, selection.row - 1);
-    if (QTreeWidget* view = ItemViewOf(panel, selection.categorySlot))
+    store.DeleteItemRow(selection.categorySlot, selection.row - 1);
+    if (QTreeWidget* view = open.View())
         DeleteListRow(view, selection.row - 1);
 }

@@ -3,7 +3,10 @@
 
 #include <cstdint>
 
-class CategoryPanel;
+class OpenCategory;
+class UsageCounts;
+struct AppState;
+struct Store;
 
 // The open category's slot, the 1-based selected row of its item view and the item slot
 // that row shows; 0 for what there is not.
@@ -13,18 +16,20 @@ struct ItemSelection {
     std::int32_t itemSlot = 0;
 };
 
-ItemSelection SelectedItem(CategoryPanel& panel);
+ItemSelection SelectedItem(const OpenCategory& open, const Store& store);
 // The selection that a menu entry acts on: tells the user "未选择分类!" or "未选择项目!"
 // when a part is missing.
-ItemSelection SelectedItemOrMessage(CategoryPanel& panel);
+ItemSelection SelectedItemOrMessage(const OpenCategory& open, const Store& store);
 
 // Starts the selected item of the open category (double click or Enter on its row): its
-// path with its parameters, in ItemFolder of its path. Nothing while the item editor is
-// open or when no item is selected; a start that fails is the shell's to report.
-void LaunchSelectedItem(CategoryPanel& panel);
+// path with its parameters, in ItemFolder of its path, and counts the start in usage.
+// Nothing while the item editor is open or when no item is selected; a start that fails is
+// the shell's to report.
+void LaunchSelectedItem(const OpenCategory& open, Store& store, const AppState& state,
+                        UsageCounts& usage);
 
 // "&3.浏览目录": opens the selected item's folder, or the item itself when it is a folder.
-void OpenItemFolder(CategoryPanel& panel);
+void OpenItemFolder(const OpenCategory& open, Store& store);
 
 // "&4.删除项目": deletes the selected item at once; its slot is free for the next item.
-void DeleteSelectedItem(CategoryPanel& panel);
+void DeleteSelectedItem(const OpenCategory& open, Store& store);

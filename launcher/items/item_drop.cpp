@@ -1,10 +1,9 @@
 #include "launcher/items/item_drop.h"
 
 #include "launcher/core/app_state.h"
-#include "launcher/items/category_panel.h"
-#include "launcher/items/item_editor.h"
 #include "launcher/items/item_paths.h"
 #include "launcher/items/item_views.h"
+#include "launcher/items/open_category.h"
 #include "launcher/ui/services.h"
 #include "platform/message_box.h"
 #include "platform/shortcut.h"
@@ -47,11 +46,11 @@ LaunchItem DroppedItem(std::string path) {
     return {DefaultItemName(path), path, arguments, "", path, kAssociatedIcon};
 }
 
-void DropItems(CategoryPanel& panel, std::string_view text) {
-    AppState& state = panel.state();
+void DropItems(std::string_view text, const AppState& state, const OpenCategory& open, Store& store,
+               const std::function<void(const LaunchItem&)>& editItem) {
     if (state.ItemEditorMode != 0)
         return;
-    if (state.OpenCategoryRow <= 0) {
+    if (open.Row() <= 0) {
         ui::MessageBox("未选择分类!", platform::kMbOk, "提示:");
         return;
     }
@@ -59,12 +58,15 @@ void DropItems(CategoryPanel& panel, std::string_view text) {
     if (paths.size() == 1) {
         LaunchItem pending = DroppedItem(std::move(paths.front()));
         pending.Index = 0;
-        EditDroppedItem(panel, pending);
+        editItem(pending);
         return;
     }
-    const std::int32_t slot = CategorySlotOfRow(panel, state.OpenCategoryRow);
-    for (std::string& path : paths)
-        AppendItemRow(panel, slot, panel.store().AddItem(slot, DroppedItem(std::move(path))));
+    const std::int32_t slot = open.Slot();
+    for (std::string& path : paths) {
+        const LaunchItem item = DroppedItem(std::move(path));
+        store.AddItem(slot, item);
+        AppendItemRow(open.View(), item);
+    }
 }
 
 void ExplainNewItem() {

@@ -5,15 +5,19 @@
 
 #include "launcher/core/store.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
-class CategoryPanel;
+class OpenCategory;
+struct AppState;
 
-// The drop: text holds a single path, or every path followed by CR LF. A single path opens
-// the item editor for it; several are added at once. Ignored while the item editor is
-// open; "未选择分类!" when no category is open.
-void DropItems(CategoryPanel& panel, std::string_view text);
+// The drop: text holds a single path, or every path followed by CR LF. A single path goes
+// to editItem, which opens the item editor for it; several are added at once to the store
+// and the open category's item view. Ignored while the item editor is open; "未选择分类!"
+// when no category is open.
+void DropItems(std::string_view text, const AppState& state, const OpenCategory& open, Store& store,
+               const std::function<void(const LaunchItem&)>& editItem);
 
 // The item that a dropped path makes, as a drop of several paths adds it (icon number -1): a
 // shortcut (.lnk) or a desktop entry (.desktop) stands for what it points to, any other path for

@@ -1,13 +1,8 @@
 #include "launcher/items/item_editor.h"
 
 #include "launcher/core/app_state.h"
-#include "launcher/items/category_panel.h"
 #include "launcher/items/icon_picker.h"
-#include "launcher/items/item_commands.h"
-#include "launcher/items/item_drop.h"
 #include "launcher/items/item_paths.h"
-#include "launcher/items/item_views.h"
-#include "launcher/items/list_rows.h"
 #include "launcher/ui/file_chooser.h"
 #include "launcher/ui/services.h"
 #include "platform/icons.h"
@@ -22,10 +17,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace {
 
-constexpr int kNewMode = 1;
-constexpr int kModifyMode = 2;
 constexpr const char* kChooserTitle = "选择文件或文件夹";
 
 template <typename Control>
@@ -61,24 +56,19 @@ std::string boxText(const QString& shown, bool edited, const std::string& stored
     return text.toStdString();
 }
 
-void openEditor(CategoryPanel& panel, int mode, const LaunchItem& pendingItem) {
-    panel.mainWindow()->setEnabled(false);
-    panel.state().ItemEditorMode = mode;
-    ItemEditorWindow::Open(panel, pendingItem);
-}
-
 }  // namespace
 
-ItemEditorWindow::ItemEditorWindow(CategoryPanel& panel, const LaunchItem& pendingItem)
+ItemEditorWindow::ItemEditorWindow(QWidget* owner, AppState& state, const LaunchItem& pendingItem,
+                                   Save save)
     : ui::EditorWindow("ItemEditorWindow", kItemEditorCaption, {435, 308}),
-      panel_(panel),
-      state_(panel.state()),
-      mainWindow_(panel.mainWindow()),
+      state_(state),
+      mainWindow_(owner),
       pendingItem_(pendingItem),
-      editorItem_(pendingItem) {
+      editorItem_(pendingItem),
+      save_(std::move(save)) {
     createControls();
     connectButtons();
-    picker_ = std::make_unique<IconPicker>(iconList_, this, panel.mainWindow());
+    picker_ = std::make_unique<IconPicker>(iconList_, this, owner);
     FillEditorBoxes();
 }
 
@@ -140,9 +130,12 @@ void ItemEditorWindow::connectButtons() {
     SetDefaultButton(button("按钮_确定保存"));
 }
 
-ItemEditorWindow* ItemEditorWindow::Open(CategoryPanel& panel, const LaunchItem& pendingItem) {
-    auto* window = new ItemEditorWindow(panel, pendingItem);
-    window->OpenAbove(panel.mainWindow(), window->nameBox_);
+ItemEditorWindow* ItemEditorWindow::Open(QWidget* owner, AppState& state, int mode,
+                                         const LaunchItem& pendingItem, Save save) {
+    owner->setEnabled(false);
+    state.ItemEditorMode = mode;
+    auto* window = new ItemEditorWindow(owner, state, pendingItem, std::move(save));
+    window->OpenAbove(owner, window->nameBox_);
     return window;
 }
 
@@ -208,29 +201,7 @@ void ItemEditorWindow::save() {
         return;
     }
     editorItem_.Index = picker_->ChosenIndex(pendingItem_.Index);
-    const std::int32_t category = CategorySlotOfRow(panel_, state_.OpenCategoryRow);
-    if (state_.ItemEditorMode == kNewMode) {
-        AppendItemRow(panel_, category, panel_.store().AddItem(category, editorItem_));
-    } else if (state_.ItemEditorMode == kModifyMode) {
-        Store& items = panel_.store();
-        if (const std::int32_t slot = items.ItemsOf(category).SlotAt(state_.EditedItemRow - 1))
-            items.ModifyItem(category, slot, editorItem_);
-        UpdateItemRow(panel_, category, state_.EditedItemRow);
-    }
+    if (state_.ItemEditorMode == kNewItemMode || state_.ItemEditorMode == kModifyItemMode)
+        save_(editorItem_);
     End();
-}
-
-void ModifyItemCommand(CategoryPanel& panel) {
-    if (panel.state().ItemEditorMode != 0)
-        return;
-    const ItemSelection selection = SelectedItemOrMessage(panel);
-    if (selection.itemSlot == 0)
-        return;
-    panel.state().EditedItemRow = selection.row;
-    openEditor(panel, kModifyMode,
-               panel.store().ItemsOf(selection.categorySlot).Item(selection.itemSlot));
-}
-
-void EditDroppedItem(CategoryPanel& panel, const LaunchItem& pendingItem) {
-    openEditor(panel, kNewMode, pendingItem);
 }

@@ -11,9 +11,9 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
-class CategoryPanel;
 class IconPicker;
 class QLineEdit;
 class QPlainTextEdit;
@@ -24,9 +24,14 @@ struct AppState;
 class ItemEditorWindow : public ui::EditorWindow {
     Q_OBJECT
 public:
-    // Opens the editor for pendingItem above the panel's window, in the mode that AppState's
-    // ItemEditorMode names (1 new item, 2 the item of row EditedItemRow).
-    static ItemEditorWindow* Open(CategoryPanel& panel, const LaunchItem& pendingItem);
+    // What the editor does with the item once it is saved: adds it, or writes it over the
+    // edited one.
+    using Save = std::function<void(const LaunchItem& item)>;
+
+    // Disables owner and opens the editor for pendingItem above it, in mode (AppState's
+    // ItemEditorMode until the editor ends: 1 new item, 2 modify).
+    static ItemEditorWindow* Open(QWidget* owner, AppState& state, int mode,
+                                  const LaunchItem& pendingItem, Save save);
     // The will-be-destroyed step: the main window comes back enabled, the mode closed.
     ~ItemEditorWindow() override;
 
@@ -42,7 +47,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    ItemEditorWindow(CategoryPanel& panel, const LaunchItem& pendingItem);
+    ItemEditorWindow(QWidget* owner, AppState& state, const LaunchItem& pendingItem, Save save);
     void createControls();
     void connectButtons();
     void FillEditorBoxes();
@@ -52,12 +57,12 @@ private:
     void useOtherFileIcons();
     void save();
 
-    CategoryPanel& panel_;
-    // What the will-be-destroyed step needs, which may outlive the panel.
+    // The state outlives the main window, which may go first.
     AppState& state_;
     QPointer<QWidget> mainWindow_;
     LaunchItem pendingItem_;
     LaunchItem editorItem_;
+    Save save_;
     bool activatedOnce_ = false;
     QLineEdit* nameBox_ = nullptr;
     QLineEdit* pathBox_ = nullptr;
@@ -68,9 +73,5 @@ private:
 };
 
 inline constexpr const char* kItemEditorCaption = "Olvadi - 项目管理";
-
-// "&2.修改项目": opens the editor for the open category's selected item.
-void ModifyItemCommand(CategoryPanel& panel);
-
-// Opens the editor for a new item made from one dropped path.
-void EditDroppedItem(CategoryPanel& panel, const LaunchItem& pendingItem);
+inline constexpr int kNewItemMode = 1;
+inline constexpr int kModifyItemMode = 2;

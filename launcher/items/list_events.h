@@ -1,22 +1,25 @@
 #pragma once
-// The mouse, keyboard and menu events of the category list and of the item views, and the
-// roller menu's header event for the program group.
+// What the mouse and the keyboard do in the category list and the item views; the category
+// panel connects these to the lists' events.
 
-class CategoryPanel;
+class OpenCategory;
+class RollerMenu;
 class QTreeWidget;
+struct Store;
 
-// Connects the category list's events (clicks and Enter open a category, the right button
-// or the menu key opens the popup menu "分类菜单", a drag swaps two categories once the
-// store is loaded) and the program group's header event.
-void ConnectCategoryListEvents(CategoryPanel& panel);
+// The category list was clicked (or Enter pressed in it) while the category group is the
+// roller menu's current one: opens the selected row's category, or closes the open one
+// when no row is selected.
+void OnCategoryListClicked(OpenCategory& open, const RollerMenu* menu, const QTreeWidget* list);
 
-// Connects an item view's events: the popup menu "项目菜单", dragging one item row onto
-// another, and starting the item of a row (double click or Enter).
-void ConnectItemViewEvents(CategoryPanel& panel, QTreeWidget* view);
+// A drag between two categories swaps them; it works only while a category is open, and
+// closes it.
+void OnCategoryRowsDragged(OpenCategory& open, Store& store, QTreeWidget* list, int pressRow,
+                           int releaseRow);
 
-// Binds the category list's row swapper; false when it is bound already.
-bool BindCategoryListSwapper(CategoryPanel& panel);
+// A drag between two items of the open category swaps them.
+void OnItemRowsDragged(const OpenCategory& open, Store& store, int pressRow, int releaseRow);
 
-// The category list was clicked (or Enter pressed in it): opens the selected row's
-// category, or closes the open one when no row is selected.
-void OnCategoryListClicked(CategoryPanel& panel);
+// The roller menu's groups: the category list is the first, the program entries the second.
+inline constexpr int kCategoryGroup = 0;
+inline constexpr int kProgramGroup = 1;

@@ -1,27 +1,19 @@
 #include "launcher/items/search_panel.h"
 
-#include "launcher/core/app_state.h"
 #include "launcher/core/store.h"
-#include "launcher/core/usage_counts.h"
-#include "launcher/items/category_panel.h"
-#include "launcher/items/item_commands.h"
 #include "launcher/items/item_views.h"
-#include "launcher/ui/roller_menu.h"
 #include "launcher/ui/services.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <utility>
 
 namespace {
-
-constexpr int kCategoryGroup = 0;
 
 bool isPrintableKey(const QKeyEvent* key) {
     const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
@@ -31,9 +23,15 @@ bool isPrintableKey(const QKeyEvent* key) {
 
 }  // namespace
 
-SearchPanel::SearchPanel(CategoryPanel& panel)
-    : QWidget(panel.mainWindow()),
-      panel_(panel),
+SearchPanel::SearchPanel(QWidget* window, QWidget* itemArea, const Store& store,
+                         const UsageCounts& usage, const ItemViews& views, SearchActions actions)
+    : QWidget(window),
+      window_(window),
+      itemArea_(itemArea),
+      store_(store),
+      usage_(usage),
+      views_(views),
+      actions_(std::move(actions)),
       box_(new QLineEdit(this)),
       results_(new QTreeWidget(this)) {
     setObjectName("搜索面板");
@@ -55,18 +53,12 @@ SearchPanel::SearchPanel(CategoryPanel& panel)
     connect(box_, &QLineEdit::textEdited, this, [this] { refresh(); });
     connect(results_, &QTreeWidget::itemActivated, this, [this] { startChosen(false); });
     box_->installEventFilter(this);
-    panel.infoBox()->installEventFilter(this);  // follows the item area's place and size
-    qApp->installEventFilter(this);             // printable keys in the window's lists
-    // The window destroys the category panel before this widget: no event of the children
-    // destroyed after it may reach the filter, which reads the panel.
-    connect(&panel, &QObject::destroyed, this, [this] {
-        qApp->removeEventFilter(this);
-        panelGone_ = true;
-    });
+    itemArea_->installEventFilter(this);  // follows the item area's place and size
+    qApp->installEventFilter(this);       // printable keys in the window's lists
 }
 
 void SearchPanel::PrepareIndex() {
-    index_.Update(panel_.store(), usageCounts());
+    index_.Update(store_, usage_);
 }
 
 void SearchPanel::Begin(const QString& text) {
@@ -86,11 +78,11 @@ void SearchPanel::End() {
     hits_.clear();
     results_->clear();
     box_->clear();
-    panel_.mainWindow()->setFocus();
+    window_->setFocus();
 }
 
 void SearchPanel::placeOverItemArea() {
-    setGeometry(panel_.infoBox()->geometry());
+    setGeometry(itemArea_->geometry());
 }
 
 void SearchPanel::refresh() {
@@ -102,12 +94,11 @@ void SearchPanel::refresh() {
     for (const SearchHit& hit : hits_) {
         const auto at = static_cast<std::size_t>(hit.itemSlot - 1);
         auto* row = new QTreeWidgetItem();
-        row->setText(0, QString::fromStdString(panel_.store().ItemsOf(hit.categorySlot).Names[at]));
-        row->setText(
-            1,
-            QString::fromStdString(
-                panel_.store().Categories.Names[static_cast<std::size_t>(hit.categorySlot - 1)]));
-        if (const QTreeWidget* view = ItemViewOf(panel_, hit.categorySlot))
+        row->setText(0, QString::fromStdString(store_.ItemsOf(hit.categorySlot).Names[at]));
+        row->setText(1,
+                     QString::fromStdString(
+                         store_.Categories.Names[static_cast<std::size_t>(hit.categorySlot - 1)]));
+        if (const QTreeWidget* view = views_.Of(hit.categorySlot))
             if (const QTreeWidgetItem* shown = view->topLevelItem(hit.itemRow))
                 row->setIcon(0, shown->icon(0));
         rows << row;
@@ -120,21 +111,7 @@ void SearchPanel::refresh() {
 bool SearchPanel::showHit(int resultRow) {
     if (resultRow < 0 || resultRow >= static_cast<int>(hits_.size()))
         return false;
-    const SearchHit hit = hits_[static_cast<std::size_t>(resultRow)];
-    const std::vector<std::int32_t>& categoryRows = panel_.store().Categories.Rows;
-    const auto found = std::find(categoryRows.begin(), categoryRows.end(), hit.categorySlot);
-    if (found == categoryRows.end())
-        return false;
-    const auto row = static_cast<std::int32_t>(found - categoryRows.begin()) + 1;
-    panel_.rollerMenu()->openGroup(kCategoryGroup);
-    panel_.categoryList()->setCurrentItem(panel_.categoryList()->topLevelItem(row - 1));
-    HideOpenCategory(panel_);
-    ShowCategory(panel_, row);
-    QTreeWidget* view = ItemViewOf(panel_, hit.categorySlot);
-    if (view == nullptr)
-        return false;
-    view->setCurrentItem(view->topLevelItem(hit.itemRow));
-    return true;
+    return actions_.show(hits_[static_cast<std::size_t>(resultRow)]);
 }
 
 void SearchPanel::startChosen(bool openFolder) {
@@ -143,9 +120,9 @@ void SearchPanel::startChosen(bool openFolder) {
         return;
     End();
     if (openFolder)
-        OpenItemFolder(panel_);
+        actions_.openFolder();
     else
-        LaunchSelectedItem(panel_);
+        actions_.start();
 }
 
 bool SearchPanel::onBoxKey(QKeyEvent* key) {
@@ -168,7 +145,7 @@ bool SearchPanel::onBoxKey(QKeyEvent* key) {
         case Qt::Key_Menu:
             if (showHit(current)) {
                 End();
-                ui::PopupMenu(panel_.itemMenu());
+                actions_.popupMenu();
             }
             return true;
         default:
@@ -182,19 +159,16 @@ bool SearchPanel::opensSearch(QObject* watched, QEvent* event) const {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
-    QWidget* window = panel_.mainWindow();
-    if (widget->window() != window || !window->isEnabled() || isAncestorOf(widget))
+    if (widget->window() != window_ || !window_->isEnabled() || isAncestorOf(widget))
         return false;
-    const bool list = qobject_cast<QTreeWidget*>(widget) || widget == window;
+    const bool list = qobject_cast<QTreeWidget*>(widget) || widget == window_;
     return list && isPrintableKey(static_cast<QKeyEvent*>(event));
 }
 
 bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (panelGone_)
-        return false;
     if (watched == box_ && event->type() == QEvent::KeyPress)
         return onBoxKey(static_cast<QKeyEvent*>(event));
-    if (watched == panel_.infoBox() && isVisible() &&
+    if (watched == itemArea_ && isVisible() &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         placeOverItemArea();
     if (opensSearch(watched, event)) {

@@ -9,15 +9,31 @@
 
 #include <QWidget>
 
-class CategoryPanel;
+#include <functional>
+
+class ItemViews;
 class QLineEdit;
 class QTreeWidget;
+
+// What a chosen hit does in the window's lists.
+struct SearchActions {
+    // Opens the hit's category with the hit selected, as a click on both would; false when
+    // it cannot be shown.
+    std::function<bool(const SearchHit& hit)> show;
+    // Then, with the search closed: starts the shown item, opens its folder, or opens its
+    // popup menu.
+    std::function<void()> start;
+    std::function<void()> openFolder;
+    std::function<void()> popupMenu;
+};
 
 class SearchPanel : public QWidget {
     Q_OBJECT
 public:
-    // Lies over the item area of the panel's window; hidden until a search begins.
-    explicit SearchPanel(CategoryPanel& panel);
+    // Lies over the item area (the info box) of window; hidden until a search begins. It
+    // searches the items of store, ranked by usage, with the icons their views show.
+    SearchPanel(QWidget* window, QWidget* itemArea, const Store& store, const UsageCounts& usage,
+                const ItemViews& views, SearchActions actions);
 
     // Opens the search with text typed (or shows it again with the new text).
     void Begin(const QString& text);
@@ -40,14 +56,17 @@ private:
     bool onBoxKey(QKeyEvent* event);
     void refresh();
     void placeOverItemArea();
-    // Opens the hit's category with the hit selected, as a click on both would.
     bool showHit(int resultRow);
     void startChosen(bool openFolder);
 
-    CategoryPanel& panel_;
+    QWidget* window_;
+    QWidget* itemArea_;
+    const Store& store_;
+    const UsageCounts& usage_;
+    const ItemViews& views_;
+    SearchActions actions_;
     QLineEdit* box_;
     QTreeWidget* results_;
     ItemSearchIndex index_;
     std::vector<SearchHit> hits_;
-    bool panelGone_ = false;
 };

@@ -176,11 +176,11 @@ TEST(CategoryEditor, DeleteClosesTheOpenCategoryAndTheNextNewOneTakesItsSlot) {
     EXPECT_EQ(store().Categories.InUse[2], 0);
     EXPECT_EQ(store().ItemsOf(3).SlotCount(), 0);
 
-    const std::size_t views = launcher.window->panel().itemViews().size();
+    const auto views = launcher.window->findChildren<QTreeWidget*>().size();
     launcher.saveThroughEditor("&1.新建分类", "新的");
     EXPECT_EQ(launcher.rows(), QStringList({"办公:1", "游戏:2", "新的:3"}));
     EXPECT_EQ(launcher.view(3), lastView);
-    EXPECT_EQ(launcher.window->panel().itemViews().size(), views);
+    EXPECT_EQ(launcher.window->findChildren<QTreeWidget*>().size(), views);  // none made
     EXPECT_EQ(store().Categories.SlotCount(), 3);
     EXPECT_EQ(ImageListOf(lastView).Count(), 0);
 

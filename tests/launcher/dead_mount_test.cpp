@@ -94,7 +94,7 @@ TEST(DeadMount, TheWindowStaysResponsiveAndTheItemShowsTheGenericIcon) {
                             new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, "y"));
     EXPECT_TRUE(waitFor([&] { return window.searchPanel()->isVisible(); }, 2000));
 
-    QTreeWidget* view = window.panel().itemViews()[1];
+    QTreeWidget* view = window.panel().views().Of(1);
     ASSERT_EQ(view->topLevelItemCount(), 3);
     QTreeWidget scratch;
     const QImage generic = iconOfRow([&] {

@@ -77,7 +77,7 @@ protected:
         ASSERT_TRUE(usageCounts().Save());
         UseCookieFile(cookieFile());
         FileCookies("example.com", {{"kept", "1; expires=Fri, 01 Jan 2100 00:00:00 GMT"}});
-        BackupOrRestore(*window_, kBackupMode);
+        window_->programCommands().BackupOrRestore(kBackupMode);
         ASSERT_EQ(boxes().size(), 0u);
         backupBefore_ = filesIn(backupFolder());
         dataBefore_ = filesIn(launcher_.dataFolder());
@@ -182,7 +182,7 @@ TEST_P(DiskFaults, ABackupThatFailsKeepsTheOldBackupAndSaysSo) {
     store().AddCategory("新分类");
     applyFault();
     platform::SetNextMessageBoxAnswers({platform::kIdOk, platform::kIdOk});
-    BackupOrRestore(*window_, kBackupMode);
+    window_->programCommands().BackupOrRestore(kBackupMode);
     EXPECT_EQ(boxes(),
               (std::vector<std::string>{saveFailed(), box("提示：", platform::kMbIconError,
                                                           "备份未完成：有数据文件无法复制到“" +
@@ -198,7 +198,7 @@ TEST_P(DiskFaults, ARestoreThatFailsKeepsTheDataAndTheRunAndSaysSo) {
     dataBefore_ = filesIn(launcher_.dataFolder());
     applyFault();
     platform::SetNextMessageBoxAnswers({platform::kIdOk, platform::kIdOk});
-    BackupOrRestore(*window_, kRestoreMode);
+    window_->programCommands().BackupOrRestore(kRestoreMode);
     EXPECT_EQ(boxes(), (std::vector<std::string>{saveFailed(),
                                                  box("提示：", platform::kMbIconError,
                                                      "无法恢复备份：“" + launcher_.dataFolder() +
@@ -216,22 +216,22 @@ TEST_P(DiskFaults, UsageCountsThatCannotBeSavedAreToldOnceAndKept) {
     const std::string program = temp_.path().toStdString() + "/program";
     fs::copy_file(START_RECORDER, program);
     store().ItemsOf(2).Paths[0] = program;
-    CategoryPanel& panel = window_->panel();
-    ShowCategory(panel, 2);
-    QTreeWidget* view = ItemViewOf(panel, 2);
+    OpenCategory& open = window_->panel().openCategory();
+    open.Show(2);
+    QTreeWidget* view = open.View();
     view->setCurrentItem(view->topLevelItem(0));
     const std::string usageBefore = platform::ReadWholeFile(usageFile(), 1 << 20).bytes;
     applyFault();
     platform::SetNextMessageBoxAnswers({platform::kIdOk});
     for (int start = 0; start < 2; ++start) {
-        LaunchSelectedItem(panel);
+        LaunchSelectedItem(open, store(), appState(), usageCounts());
         waitFor([] { return false; }, 100);  // the counts are written after the start
     }
     EXPECT_EQ(boxes(), std::vector<std::string>{box("错误：", platform::kMbIconError,
                                                     UsageSaveFailedText(usageFile()))});
     EXPECT_EQ(platform::ReadWholeFile(usageFile(), 1 << 20).bytes, usageBefore);
     liftFault();
-    LaunchSelectedItem(panel);
+    LaunchSelectedItem(open, store(), appState(), usageCounts());
     waitFor([] { return false; }, 100);
     UsageCounts saved;
     saved.Load(usageFile());

@@ -97,7 +97,7 @@ struct EditorLauncher : LoadedLauncher {
     }
     // Drops one path and waits until the editor shows its icons.
     ItemEditorWindow* dropOne(const std::string& path) {
-        DropItems(window->panel(), path);
+        window->panel().DropItems(path);
         ItemEditorWindow* editor = openItemEditor();
         if (editor)
             waitFor([editor] { return editor->iconList()->topLevelItemCount() > 0; }, 2000);
@@ -157,8 +157,8 @@ TEST(ItemEditor, ADroppedFileOpensItAsDesigned) {
 
     // While it is open, drops, starts and a second editor are ignored.
     const std::size_t boxes = platform::ShownMessageBoxes().size();
-    DropItems(launcher.window->panel(), launcher.threeIcons);
-    ModifyItemCommand(launcher.window->panel());
+    launcher.window->panel().DropItems(launcher.threeIcons);
+    launcher.window->panel().ModifyItem();
     EXPECT_EQ(openItemEditor(), editor);
     EXPECT_EQ(platform::ShownMessageBoxes().size(), boxes);
     EXPECT_EQ(launcher.view(1)->topLevelItemCount(), 1);
@@ -203,7 +203,7 @@ TEST(ItemEditor, TheChosenIconRowIsTheSavedIconNumber) {
 TEST(ItemEditor, SaveRefusesAnEmptyNameOrPath) {
     EditorLauncher launcher;
     store().AddItem(1, {"无路径", "", "", "", "", -1});
-    AppendItemRow(launcher.window->panel(), 1, 2);
+    AppendItemRow(launcher.view(1), store().ItemsOf(1).Item(2));
     const struct {
         int row;
         bool clearName;

@@ -3,6 +3,7 @@
 // desktop opener, and records how each was started.
 
 #include "items_test_window.h"
+#include "launcher/core/usage_counts.h"
 #include "launcher/items/item_commands.h"
 #include "launcher/items/item_views.h"
 #include "platform/message_box.h"
@@ -38,7 +39,7 @@ struct LaunchLauncher : ItemsTestLauncher {
         start();
         openCategoryGroup();
         click(window->categoryList(), rowCentre(window->categoryList(), 0));
-        view = window->panel().itemViews()[1];
+        view = window->panel().views().Of(1);
     }
     ~LaunchLauncher() {
         ::setenv("PATH", path.c_str(), 1);
@@ -88,7 +89,7 @@ TEST(LaunchItem, StartsProgramsInTheirFolderAndOpensTheRest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item.Name);
         store().AddItem(1, c.item);
-        AppendItemRow(launcher.window->panel(), 1, store().ItemsOf(1).Rows.back());
+        AppendItemRow(launcher.view, store().ItemsOf(1).Item(store().ItemsOf(1).Rows.back()));
         const int row = launcher.view->topLevelItemCount() - 1;
         // Enter on the focused row and a double click start an item alike.
         if (row % 2 == 0) {
@@ -113,17 +114,20 @@ TEST(LaunchItem, StartsProgramsInTheirFolderAndOpensTheRest) {
 
 TEST(LaunchItem, NothingStartsWhileTheItemEditorIsOpenOrNoItemIsSelected) {
     LaunchLauncher launcher({{"gone", "/no/such/program", "", "", "", -1}});
-    CategoryPanel& panel = launcher.window->panel();
-    LaunchSelectedItem(panel);  // no row selected
+    const auto launch = [&] {
+        LaunchSelectedItem(launcher.window->panel().openCategory(), store(), appState(),
+                           usageCounts());
+    };
+    launch();  // no row selected
     launcher.select(0);
     appState().ItemEditorMode = 1;
-    LaunchSelectedItem(panel);
+    launch();
     EXPECT_EQ(launcher.boxes(), 0u);
 
     // Only the shell's own message tells of a path that is gone.
     appState().ItemEditorMode = 0;
     platform::SetNextMessageBoxAnswers({platform::kIdOk});
-    LaunchSelectedItem(panel);
+    launch();
     ASSERT_EQ(launcher.boxes(), 1u);
     EXPECT_NE(platform::ShownMessageBoxes().back().text.find("/no/such/program"),
               std::string::npos);
@@ -136,7 +140,7 @@ TEST(ItemMenu, BrowseOpensTheItemsFolder) {
     store().AddItem(1, {"games", tools + "/Games/", "", "", "", -1});
     CategoryPanel& panel = launcher.window->panel();
     for (std::int32_t slot : {1, 2})
-        AppendItemRow(panel, 1, slot);
+        AppendItemRow(launcher.view, store().ItemsOf(1).Item(slot));
     const std::pair<int, std::string> cases[] = {{0, tools + "/"}, {1, tools + "/Games"}};
     for (const auto& [row, folder] : cases) {
         launcher.select(row);
@@ -157,11 +161,11 @@ TEST(ItemMenu, BrowseAndDeleteNeedAnOpenCategoryAndASelectedItem) {
         launcher.view->setCurrentItem(nullptr);
         trigger(panel.itemMenu(), entry);
         EXPECT_EQ(platform::ShownMessageBoxes().back().text, "未选择项目!");
-        HideOpenCategory(panel);
+        panel.openCategory().Hide();
         trigger(panel.itemMenu(), entry);
         EXPECT_EQ(platform::ShownMessageBoxes().back().text, "未选择分类!");
         EXPECT_EQ(platform::ShownMessageBoxes().back().title, "提示:");
-        ShowCategory(panel, 1);
+        panel.openCategory().Show(1);
     }
     EXPECT_EQ(launcher.view->topLevelItemCount(), 1);
     EXPECT_FALSE(fs::exists(launcher.record));

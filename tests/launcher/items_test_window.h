@@ -244,7 +244,7 @@ struct LoadedLauncher : ItemsTestLauncher {
         openCategoryGroup();
     }
     void clickRow(int row) { click(list, rowCentre(list, row)); }
-    QTreeWidget* view(int slot) const { return window->panel().itemViews()[slot]; }
+    QTreeWidget* view(int slot) const { return window->panel().views().Of(slot); }
 
     // Saves as an exit does, then starts anew on the same program folder as the next run
     // would: fresh state, an empty store until the load, and a runtime folder of its own

@@ -3,6 +3,7 @@
 // the category column's width, the popup menus and the update of an item row.
 
 #include "items_test_window.h"
+#include "launcher/items/category_list.h"
 #include "launcher/items/item_icons.h"
 #include "launcher/items/item_views.h"
 #include "launcher/items/list_events.h"
@@ -88,7 +89,8 @@ TEST(CategoryList, TheProgramGroupIgnoresClicksAndItsHeaderClosesTheCategory) {
     ASSERT_EQ(appState().OpenCategoryRow, 2);
 
     launcher.window->rollerMenu()->openGroup(1);
-    OnCategoryListClicked(launcher.window->panel());
+    OnCategoryListClicked(launcher.window->panel().openCategory(), launcher.window->rollerMenu(),
+                          launcher.window->categoryList());
     EXPECT_EQ(appState().OpenCategoryRow, 2);
 
     emit launcher.window->rollerMenu()->headerClicked(1);
@@ -154,7 +156,7 @@ TEST(RowSwapper, ItemsSwapCaptionIconAndSlotTogether) {
     MainWindow& window = launcher.start();
     launcher.openCategoryGroup();
     click(window.categoryList(), rowCentre(window.categoryList(), 0));
-    QTreeWidget* view = window.panel().itemViews()[1];
+    QTreeWidget* view = window.panel().views().Of(1);
     const auto images = [view] {
         QList<int> indexes;
         for (int row = 0; row < view->topLevelItemCount(); ++row)
@@ -238,7 +240,7 @@ TEST(ItemViews, UpdatingARowShowsTheItemAnewWithANewImage) {
     item.Name = "改名";
     store().ItemsOf(1).SetItem(2, item);
 
-    UpdateItemRow(launcher.window->panel(), 1, 2);
+    UpdateItemRow(view, 2, item);
 
     EXPECT_EQ(rowsOf(view, store().ItemsOf(1).Rows), (QStringList{"甲:1", "改名:2"}));
     EXPECT_EQ(view->topLevelItem(1)->data(0, kImageRole).toInt(), imagesBefore);

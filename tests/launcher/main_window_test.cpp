@@ -1,4 +1,5 @@
 #include "launcher/app/main_window.h"
+#include "launcher/app/program_commands.h"
 
 #include "launcher/core/app_state.h"
 #include "launcher/core/settings.h"

@@ -26,7 +26,7 @@ struct ProgramLauncher : LoadedLauncher {
     }
     void deleteFirstCategory() {
         list->setCurrentItem(list->topLevelItem(0));
-        DeleteCategory(window->panel());
+        window->panel().DeleteCategory();
     }
 };
 

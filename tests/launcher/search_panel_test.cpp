@@ -4,6 +4,7 @@
 
 #include "launcher/items/search_panel.h"
 #include "items_test_window.h"
+#include "launcher/app/launcher_instance.h"
 #include "launcher/core/usage_counts.h"
 #include "launcher/items/item_commands.h"
 #include "platform/single_instance.h"

@@ -1,0 +1,34 @@
+#include "launcher/app/store_session.h"
+
+#include "launcher/core/app_state.h"
+#include "launcher/core/data_folder.h"
+#include "launcher/core/save_all.h"
+#include "launcher/ui/services.h"
+#include "platform/message_box.h"
+
+void StoreSession::Save(QSize outer) const {
+    const SaveScope scope =
+        loaded_ && !filesKept_ ? SaveScope::SettingsAndStore : SaveScope::SettingsOnly;
+    if (!SaveAll(outer.width(), outer.height(), scope))
+        ui::MessageBox(SaveFailedText(appState().ProgramFolder + "data/"), platform::kMbIconError,
+                       "错误：");
+}
+
+void StoreSession::RecoverLeftOvers(const std::string& programFolder) {
+    const std::string dataFolder = programFolder + "data/";
+    const LeftOverReplacement data = FinishLeftOverReplacement(dataFolder);
+    if (data == LeftOverReplacement::Unfinishable) {
+        keepFiles();
+        ui::MessageBox(RecoveryFailedText(dataFolder), platform::kMbIconError, "错误：");
+    } else if (data != LeftOverReplacement::None) {
+        ui::MessageBox(LeftOverReplacementText(dataFolder, data), platform::kMbIconInformation,
+                       "提示：");
+    }
+    const std::string backupFolder = programFolder + "backup/";
+    const LeftOverReplacement backup = FinishLeftOverReplacement(backupFolder);
+    if (backup != LeftOverReplacement::None)
+        ui::MessageBox(LeftOverReplacementText(backupFolder, backup),
+                       backup == LeftOverReplacement::Unfinishable ? platform::kMbIconError
+                                                                   : platform::kMbIconInformation,
+                       "提示：");
+}
