@@ -18,8 +18,8 @@
 #include "launcher/app/main_window.h"
 #include "launcher/core/store.h"
 #include "launcher/items/category_panel.h"
-#include "launcher/items/item_paths.h"
-#include "launcher/items/item_views.h"
+#include "launcher/items/launch/item_paths.h"
+#include "launcher/items/lists/item_views.h"
 #include "launcher_bench_support.h"
 
 #include <QApplication>

@@ -17,9 +17,9 @@
 #include "launcher/core/store.h"
 #include "launcher/core/usage_counts.h"
 #include "launcher/items/category_panel.h"
-#include "launcher/items/item_icons.h"
-#include "launcher/items/item_views.h"
-#include "launcher/items/search_panel.h"
+#include "launcher/items/icons/item_icons.h"
+#include "launcher/items/lists/item_views.h"
+#include "launcher/items/search/search_panel.h"
 #include "launcher_bench_support.h"
 #include "platform/clock.h"
 

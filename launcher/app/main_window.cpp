@@ -9,7 +9,7 @@
 #include "launcher/core/store.h"
 #include "launcher/core/usage_counts.h"
 #include "launcher/items/category_panel.h"
-#include "launcher/items/search_panel.h"
+#include "launcher/items/search/search_panel.h"
 #include "launcher/shell/hotkey.h"
 #include "launcher/shell/tray_icon.h"
 #include "launcher/ui/roller_menu.h"

@@ -2,7 +2,7 @@
 
 #include "launcher/core/app_state.h"
 #include "launcher/core/backup.h"
-#include "launcher/items/list_events.h"
+#include "launcher/items/lists/list_events.h"
 #include "launcher/shell/about_box.h"
 #include "launcher/shell/updater_launch.h"
 #include "launcher/ui/roller_menu.h"

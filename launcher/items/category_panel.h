@@ -5,8 +5,8 @@
 // each the narrow things it acts on and connects them to the lists' events; the window
 // that owns the widgets hands them over, and the panel never reaches back into it.
 
-#include "launcher/items/item_views.h"
-#include "launcher/items/open_category.h"
+#include "launcher/items/lists/item_views.h"
+#include "launcher/items/lists/open_category.h"
 
 #include <QObject>
 #include <QPointer>

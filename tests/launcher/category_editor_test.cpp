@@ -2,10 +2,10 @@
 // modify and delete, slot reuse, the messages, and the main window disabled exactly while
 // the editor is open.
 
-#include "launcher/items/category_editor.h"
+#include "launcher/items/editors/category_editor.h"
 #include "items_test_window.h"
-#include "launcher/items/item_icons.h"
-#include "launcher/items/list_rows.h"
+#include "launcher/items/icons/item_icons.h"
+#include "launcher/items/lists/list_rows.h"
 #include "platform/message_box.h"
 
 #include <QAction>

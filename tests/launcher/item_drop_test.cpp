@@ -3,10 +3,10 @@
 // one item per local path, in drop order, with what a shortcut points to; the items come
 // back after a restart.
 
-#include "launcher/items/item_drop.h"
+#include "launcher/items/editors/item_drop.h"
 #include "items_test_window.h"
-#include "launcher/items/item_editor.h"
-#include "launcher/items/list_rows.h"
+#include "launcher/items/editors/item_editor.h"
+#include "launcher/items/lists/list_rows.h"
 #include "platform/lnk_test_files.h"
 #include "platform/message_box.h"
 #include "support/x_server.h"

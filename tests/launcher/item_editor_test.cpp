@@ -2,12 +2,12 @@
 // "&2.修改项目", its controls, the icon picker on real program and icon files, the save
 // with its messages and icon number, and the main window enabled again however it ends.
 
-#include "launcher/items/item_editor.h"
+#include "launcher/items/editors/item_editor.h"
 #include "items_test_window.h"
-#include "launcher/items/item_drop.h"
-#include "launcher/items/item_icons.h"
-#include "launcher/items/item_views.h"
-#include "launcher/items/list_rows.h"
+#include "launcher/items/editors/item_drop.h"
+#include "launcher/items/icons/item_icons.h"
+#include "launcher/items/lists/item_views.h"
+#include "launcher/items/lists/list_rows.h"
 #include "launcher/ui/file_chooser.h"
 #include "platform/icon_test_files.h"
 #include "platform/icons.h"

@@ -4,8 +4,8 @@
 
 #include "items_test_window.h"
 #include "launcher/core/usage_counts.h"
-#include "launcher/items/item_commands.h"
-#include "launcher/items/item_views.h"
+#include "launcher/items/launch/item_commands.h"
+#include "launcher/items/lists/item_views.h"
 #include "platform/message_box.h"
 #include "platform/shell_open.h"
 #include "support/start_record.h"

@@ -9,7 +9,7 @@
 #include "launcher/core/store.h"
 #include "launcher/core/store_files.h"
 #include "launcher/items/category_panel.h"
-#include "launcher/items/cell_colour_painting.h"
+#include "launcher/items/lists/cell_colour_painting.h"
 #include "launcher/ui/progress_window.h"
 #include "launcher/ui/roller_menu.h"
 #include "launcher_test_support.h"

@@ -3,11 +3,11 @@
 // the category column's width, the popup menus and the update of an item row.
 
 #include "items_test_window.h"
-#include "launcher/items/category_list.h"
-#include "launcher/items/item_icons.h"
-#include "launcher/items/item_views.h"
-#include "launcher/items/list_events.h"
-#include "launcher/items/list_rows.h"
+#include "launcher/items/icons/item_icons.h"
+#include "launcher/items/lists/category_list.h"
+#include "launcher/items/lists/item_views.h"
+#include "launcher/items/lists/list_events.h"
+#include "launcher/items/lists/list_rows.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 
 #include "launcher/app/load_store.h"
 #include "items_test_window.h"
-#include "launcher/items/list_rows.h"
+#include "launcher/items/lists/list_rows.h"
 #include "platform/termination.h"
 
 #include <QBuffer>

@@ -3,7 +3,7 @@
 
 #include "launcher/app/program_commands.h"
 #include "items_test_window.h"
-#include "launcher/items/category_editor.h"
+#include "launcher/items/editors/category_editor.h"
 #include "launcher/shell/about_box.h"
 #include "launcher/ui/roller_menu.h"
 #include "platform/message_box.h"

@@ -2,11 +2,11 @@
 // keys, a start from the results with a real program, and the start counts kept across
 // runs.
 
-#include "launcher/items/search_panel.h"
+#include "launcher/items/search/search_panel.h"
 #include "items_test_window.h"
 #include "launcher/app/launcher_instance.h"
 #include "launcher/core/usage_counts.h"
-#include "launcher/items/item_commands.h"
+#include "launcher/items/launch/item_commands.h"
 #include "platform/single_instance.h"
 #include "support/start_record.h"
 

@@ -6,7 +6,7 @@
 #include "base/page_list.h"
 #include "base/panel_schedule.h"
 #include "items_test_window.h"
-#include "launcher/items/item_views.h"
+#include "launcher/items/lists/item_views.h"
 #include "launcher/ui/services.h"
 #include "platform/clock.h"
 #include "web_test_server.h"

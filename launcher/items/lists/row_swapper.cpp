@@ -1,4 +1,4 @@
-#include "launcher/items/row_swapper.h"
+#include "launcher/items/lists/row_swapper.h"
 
 #include <utility>
 

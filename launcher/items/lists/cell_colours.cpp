@@ -1,4 +1,4 @@
-#include "launcher/items/cell_colours.h"
+#include "launcher/items/lists/cell_colours.h"
 
 #include <algorithm>
 

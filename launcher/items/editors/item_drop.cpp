@@ -1,9 +1,9 @@
-#include "launcher/items/item_drop.h"
+#include "launcher/items/editors/item_drop.h"
 
 #include "launcher/core/app_state.h"
-#include "launcher/items/item_paths.h"
-#include "launcher/items/item_views.h"
-#include "launcher/items/open_category.h"
+#include "launcher/items/launch/item_paths.h"
+#include "launcher/items/lists/item_views.h"
+#include "launcher/items/lists/open_category.h"
 #include "launcher/ui/services.h"
 #include "platform/message_box.h"
 #include "platform/shortcut.h"

@@ -1,4 +1,4 @@
-#include "launcher/items/category_editor.h"
+#include "launcher/items/editors/category_editor.h"
 
 #include "launcher/core/app_state.h"
 #include "launcher/ui/services.h"

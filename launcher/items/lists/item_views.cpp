@@ -1,9 +1,9 @@
-#include "launcher/items/item_views.h"
+#include "launcher/items/lists/item_views.h"
 
 #include "launcher/core/store.h"
-#include "launcher/items/item_icon_lookups.h"
-#include "launcher/items/item_icons.h"
-#include "launcher/items/list_rows.h"
+#include "launcher/items/icons/item_icon_lookups.h"
+#include "launcher/items/icons/item_icons.h"
+#include "launcher/items/lists/list_rows.h"
 #include "launcher/ui/services.h"
 
 #include <QHeaderView>

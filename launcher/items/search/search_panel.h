@@ -5,7 +5,7 @@
 // item as a double click does, Ctrl+Enter opens its folder, the menu key opens its popup
 // menu; Escape, or emptying the box, closes the search and the view is as it was.
 
-#include "launcher/items/item_search.h"
+#include "launcher/items/search/item_search.h"
 
 #include <QWidget>
 

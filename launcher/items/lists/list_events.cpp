@@ -1,8 +1,8 @@
-#include "launcher/items/list_events.h"
+#include "launcher/items/lists/list_events.h"
 
 #include "launcher/core/store.h"
-#include "launcher/items/list_rows.h"
-#include "launcher/items/open_category.h"
+#include "launcher/items/lists/list_rows.h"
+#include "launcher/items/lists/open_category.h"
 #include "launcher/ui/roller_menu.h"
 
 #include <QTreeWidget>

@@ -1,7 +1,7 @@
-#include "launcher/items/item_icon_lookups.h"
+#include "launcher/items/icons/item_icon_lookups.h"
 
 #include "launcher/core/store.h"
-#include "launcher/items/item_icons.h"
+#include "launcher/items/icons/item_icons.h"
 #include "platform/icons.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "launcher/items/item_paths.h"
+#include "launcher/items/launch/item_paths.h"
 
 #include "platform/files.h"
 

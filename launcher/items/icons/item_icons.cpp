@@ -1,4 +1,4 @@
-#include "launcher/items/item_icons.h"
+#include "launcher/items/icons/item_icons.h"
 
 #include "launcher/core/store.h"
 #include "platform/icons.h"

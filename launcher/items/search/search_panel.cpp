@@ -1,7 +1,7 @@
-#include "launcher/items/search_panel.h"
+#include "launcher/items/search/search_panel.h"
 
 #include "launcher/core/store.h"
-#include "launcher/items/item_views.h"
+#include "launcher/items/lists/item_views.h"
 #include "launcher/ui/services.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "launcher/items/icon_picker.h"
+#include "launcher/items/editors/icon_picker.h"
 
 #include "base/numbers.h"
-#include "launcher/items/item_icons.h"
-#include "launcher/items/list_rows.h"
+#include "launcher/items/icons/item_icons.h"
+#include "launcher/items/lists/list_rows.h"
 #include "launcher/ui/progress_window.h"
 #include "platform/clock.h"
 #include "platform/icons.h"

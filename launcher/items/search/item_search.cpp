@@ -1,4 +1,4 @@
-#include "launcher/items/item_search.h"
+#include "launcher/items/search/item_search.h"
 
 #include "launcher/core/store.h"
 #include "launcher/core/usage_counts.h"

@@ -1,8 +1,8 @@
-#include "launcher/items/item_editor.h"
+#include "launcher/items/editors/item_editor.h"
 
 #include "launcher/core/app_state.h"
-#include "launcher/items/icon_picker.h"
-#include "launcher/items/item_paths.h"
+#include "launcher/items/editors/icon_picker.h"
+#include "launcher/items/launch/item_paths.h"
 #include "launcher/ui/file_chooser.h"
 #include "launcher/ui/services.h"
 #include "platform/icons.h"

@@ -3,7 +3,7 @@
 // of the settings. The list paints them itself, through an item delegate that looks up
 // each cell's row and column in the one CellColourTable.
 
-#include "launcher/items/cell_colours.h"
+#include "launcher/items/lists/cell_colours.h"
 #include "launcher/ui/colour_ref.h"
 
 #include <QColor>

@@ -1,11 +1,11 @@
-#include "launcher/items/category_list.h"
+#include "launcher/items/lists/category_list.h"
 
 #include "base/text_codec.h"
 #include "launcher/core/store.h"
-#include "launcher/items/item_icons.h"
-#include "launcher/items/item_views.h"
-#include "launcher/items/list_rows.h"
-#include "launcher/items/open_category.h"
+#include "launcher/items/icons/item_icons.h"
+#include "launcher/items/lists/item_views.h"
+#include "launcher/items/lists/list_rows.h"
+#include "launcher/items/lists/open_category.h"
 
 #include <QTreeWidget>
 

@@ -1,4 +1,4 @@
-#include "launcher/items/list_rows.h"
+#include "launcher/items/lists/list_rows.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 // row carries, how two rows change places, and the mouse handling that drives the list's
 // RowSwapper and reports clicks.
 
-#include "launcher/items/row_swapper.h"
+#include "launcher/items/lists/row_swapper.h"
 
 #include <QObject>
 #include <QPoint>

@@ -1,10 +1,10 @@
-#include "launcher/items/open_category.h"
+#include "launcher/items/lists/open_category.h"
 
 #include "launcher/core/app_state.h"
 #include "launcher/core/settings.h"
 #include "launcher/core/store.h"
-#include "launcher/items/cell_colour_painting.h"
-#include "launcher/items/item_views.h"
+#include "launcher/items/lists/cell_colour_painting.h"
+#include "launcher/items/lists/item_views.h"
 
 #include <QTextEdit>
 #include <QTreeWidget>

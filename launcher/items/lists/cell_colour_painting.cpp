@@ -1,4 +1,4 @@
-#include "launcher/items/cell_colour_painting.h"
+#include "launcher/items/lists/cell_colour_painting.h"
 
 #include <QPointer>
 #include <QStyledItemDelegate>
