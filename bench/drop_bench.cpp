@@ -95,7 +95,7 @@ void addItems(QTreeWidget* view, const std::vector<std::string>& paths, bool wit
 
 int run(const QString& folder, const std::string& mode) {
     const std::unique_ptr<MainWindow> window = ShowLoadedLauncher(folder);
-    window->panel().openCategory().Show(1);
+    window->panel().openCategory().Show(0);
     QTreeWidget* view = window->panel().views().Of(kCategorySlot);
     QApplication::processEvents();
     const std::vector<std::string> paths = readPaths(folder);

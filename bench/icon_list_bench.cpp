@@ -80,7 +80,7 @@ std::vector<QByteArray> icoFiles() {
 ItemEditorWindow* openEditor(MainWindow& window, const QString& folder) {
     const std::string text = (folder + "/notes.txt").toStdString();
     WriteBenchFile(QString::fromStdString(text), "notes\n");
-    window.panel().openCategory().Show(1);
+    window.panel().openCategory().Show(0);
     window.panel().DropItems(text);  // one path: the editor opens for it
     ItemEditorWindow* editor = nullptr;
     while (!editor || editor->iconList()->topLevelItemCount() == 0) {

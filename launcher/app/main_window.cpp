@@ -122,8 +122,8 @@ void MainWindow::applyStartupLayout() {
     const base::ProfileDocument file = platform::LoadProfileFile(appState().SettingsPath);
     // A negative size (1e10 reads as the lowest 32-bit number) counts as 0, which the
     // minimum size then raises; one beyond the screen is held to it. No step overflows.
-    const QSize saved(std::max(0, ReadNumberKey(file, "Width")),
-                      std::max(0, ReadNumberKey(file, "Height")));
+    const WindowSize read = ReadSavedWindowSize(file);
+    const QSize saved(std::max(0, read.width), std::max(0, read.height));
     settings().WidthMargin = kDesignedSize.width() - controls_.itemListTemplate->width();
     settings().HeightMargin = kDesignedSize.height() - controls_.itemListTemplate->height();
     frame_.resizeOuter(saved);

@@ -61,9 +61,9 @@ ProgramCommands::ProgramCommands(ProgramCommandHost host, QObject* parent)
     });
     dataMenu_->setObjectName("数据管理菜单");
     connect(dataMenu_->addAction("&1.备份"), &QAction::triggered, this,
-            [this] { BackupOrRestore(kBackupMode); });
+            [this] { BackupOrRestore(DataCopy::Backup); });
     connect(dataMenu_->addAction("&2.恢复"), &QAction::triggered, this,
-            [this] { BackupOrRestore(kRestoreMode); });
+            [this] { BackupOrRestore(DataCopy::Restore); });
     dataMenu_->addAction("&3.取消");  // closes the menu, nothing else
 }
 
@@ -94,14 +94,12 @@ void ProgramCommands::showHelp() {
     host_.webPanel->raise();
 }
 
-void ProgramCommands::BackupOrRestore(int mode) {
-    if (mode != kBackupMode && mode != kRestoreMode)
-        return;
+void ProgramCommands::BackupOrRestore(DataCopy copy) {
     AppState& state = *host_.settingsWindow.state;
     const std::string data = state.ProgramFolder + "data/";
     const std::string backup = state.ProgramFolder + "backup/";
     host_.saveAll();
-    if (mode == kBackupMode) {
+    if (copy == DataCopy::Backup) {
         if (!BackUpDataFiles(data, backup))
             ui::MessageBox("备份未完成：有数据文件无法复制到“" + backup + "”。",
                            platform::kMbIconError, "提示：");

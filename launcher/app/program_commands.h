@@ -13,8 +13,8 @@ class QMenu;
 class QTextEdit;
 class WebPanel;
 
-inline constexpr int kBackupMode = 1;
-inline constexpr int kRestoreMode = 2;
+// What the data-management menu copies: the data files into "backup", or back from it.
+enum class DataCopy { Backup, Restore };
 
 // What the program commands act on beyond their menus, and what they ask of the window.
 struct ProgramCommandHost {
@@ -40,10 +40,10 @@ public:
     // The data-management menu "数据管理菜单": "&1.备份", "&2.恢复", "&3.取消".
     QMenu* dataMenu() const { return dataMenu_; }
 
-    // Saves, then copies the data files into "backup" (mode 1) or back from it (mode 2,
-    // which then ends the launcher and starts it again on the restored files). Other modes
-    // do nothing. A copy that fails is reported; a failed restore changes nothing and stays.
-    void BackupOrRestore(int mode);
+    // Saves, then copies the data files into "backup" or back from it (which then ends the
+    // launcher and starts it again on the restored files). A copy that fails is reported; a
+    // failed restore changes nothing and stays.
+    void BackupOrRestore(DataCopy copy);
 
 private:
     void runEntry(int entry);

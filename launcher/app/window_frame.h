@@ -3,6 +3,8 @@
 // file keeps. The frame is the one the window manager reports, or a nominal one until it
 // does.
 
+#include "launcher/core/window_size.h"
+
 #include <QSize>
 
 class QWidget;
@@ -36,6 +38,6 @@ private:
     QSize frame_ = kNominalFrame;
 };
 
-// Outer sizes, frame included: the designed one and the smallest.
-inline constexpr QSize kDesignedSize(600, 340);
-inline constexpr QSize kMinimumSize(480, 272);
+// The outer sizes of window_size.h as Qt sizes.
+inline constexpr QSize kDesignedSize(kDesignedWindowSize.width, kDesignedWindowSize.height);
+inline constexpr QSize kMinimumSize(kMinimumWindowSize.width, kMinimumWindowSize.height);

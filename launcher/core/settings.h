@@ -2,6 +2,8 @@
 // The launcher's preferences: the file "data/set.data" and the record that holds its
 // values while the launcher runs.
 
+#include "launcher/core/window_size.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -57,6 +59,9 @@ std::string SettingsFileErrorText(const std::string& settingsPath);
 // Fills settings() from the file, or shows the file error and ends the process with exit
 // code 0 when the file is not valid.
 void ReadSettings();
+
+// The window's outer size that the file keeps ("Width", "Height"), as numbers are read.
+WindowSize ReadSavedWindowSize(const base::ProfileDocument& file);
 
 // The bytes of the settings file as the save writes it: fifteen keys in a fixed order.
 std::string SettingsFileBytes(const Settings& values, int windowWidth, int windowHeight);

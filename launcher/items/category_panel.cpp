@@ -40,11 +40,11 @@ QMenu* makeMenu(QWidget* parent, const char* name, std::initializer_list<MenuEnt
     return menu;
 }
 
-// The selected row of the category list, 1-based; shows "未选择分类!" and gives 0 when
-// none is selected.
+// The selected row of the category list; shows "未选择分类!" and gives -1 when none is
+// selected.
 std::int32_t selectedCategoryRow(const QTreeWidget* list) {
-    const std::int32_t row = SelectedRow(list) + 1;
-    if (row <= 0)
+    const std::int32_t row = SelectedRow(list);
+    if (row < 0)
         ui::MessageBox("未选择分类!", platform::kMbOk, "提示:");
     return row;
 }
@@ -126,17 +126,17 @@ bool CategoryPanel::BindCategoryListSwapper() {
 
 void CategoryPanel::NewCategory() {
     CategoryEditorWindow::Open(
-        widgets_.mainWindow, state_, kNewCategoryMode, {}, [this](const std::string& name) {
+        widgets_.mainWindow, state_, EditorMode::New, {}, [this](const std::string& name) {
             CreateCategory(name, store_, views_, open_, widgets_.categoryList);
         });
 }
 
 void CategoryPanel::ModifyCategory() {
     const std::int32_t row = selectedCategoryRow(widgets_.categoryList);
-    if (row <= 0)
+    if (row < 0)
         return;
-    const std::int32_t slot = store_.Categories.SlotAt(row - 1);
-    CategoryEditorWindow::Open(widgets_.mainWindow, state_, kModifyCategoryMode,
+    const std::int32_t slot = store_.Categories.SlotAt(row);
+    CategoryEditorWindow::Open(widgets_.mainWindow, state_, EditorMode::Modify,
                                store_.Categories.Names[static_cast<std::size_t>(slot - 1)],
                                [this, row](const std::string& name) {
                                    RenameCategory(row, name, store_, widgets_.categoryList);
@@ -145,24 +145,24 @@ void CategoryPanel::ModifyCategory() {
 
 void CategoryPanel::DeleteCategory() {
     const std::int32_t row = selectedCategoryRow(widgets_.categoryList);
-    if (row > 0)
+    if (row >= 0)
         RemoveCategory(row, store_, views_, open_, widgets_.categoryList);
 }
 
 void CategoryPanel::ModifyItem() {
-    if (state_.ItemEditorMode != 0)
+    if (state_.ItemEditorMode != EditorMode::Closed)
         return;
     const ItemSelection selection = SelectedItemOrMessage(open_, store_);
     if (selection.itemSlot == 0)
         return;
     state_.EditedItemRow = selection.row;
-    openItemEditor(kModifyItemMode,
+    openItemEditor(EditorMode::Modify,
                    store_.ItemsOf(selection.categorySlot).Item(selection.itemSlot));
 }
 
 void CategoryPanel::DropItems(std::string_view text) {
     ::DropItems(text, state_, open_, store_,
-                [this](const LaunchItem& pending) { openItemEditor(kNewItemMode, pending); });
+                [this](const LaunchItem& pending) { openItemEditor(EditorMode::New, pending); });
 }
 
 void CategoryPanel::ApplyListFonts() {
@@ -187,21 +187,21 @@ void CategoryPanel::launchSelected() {
     LaunchSelectedItem(open_, store_, state_, usage_);
 }
 
-void CategoryPanel::openItemEditor(int mode, const LaunchItem& pendingItem) {
+void CategoryPanel::openItemEditor(EditorMode mode, const LaunchItem& pendingItem) {
     ItemEditorWindow::Open(widgets_.mainWindow, state_, mode, pendingItem,
                            [this, mode](const LaunchItem& item) { saveEditedItem(mode, item); });
 }
 
 // A new item goes last in the open category; a modified one keeps its row.
-void CategoryPanel::saveEditedItem(int mode, const LaunchItem& item) {
+void CategoryPanel::saveEditedItem(EditorMode mode, const LaunchItem& item) {
     const std::int32_t category = open_.Slot();
-    if (mode == kNewItemMode) {
+    if (mode == EditorMode::New) {
         store_.AddItem(category, item);
         AppendItemRow(views_.Of(category), item);
         return;
     }
     const std::int32_t row = state_.EditedItemRow;
-    if (const std::int32_t slot = store_.ItemsOf(category).SlotAt(row - 1)) {
+    if (const std::int32_t slot = store_.ItemsOf(category).SlotAt(row)) {
         store_.ModifyItem(category, slot, item);
         UpdateItemRow(views_.Of(category), row, item);
     }
@@ -213,9 +213,9 @@ bool CategoryPanel::showSearchHit(const SearchHit& hit) {
     const auto found = std::find(categoryRows.begin(), categoryRows.end(), hit.categorySlot);
     if (found == categoryRows.end())
         return false;
-    const auto row = static_cast<std::int32_t>(found - categoryRows.begin()) + 1;
+    const auto row = static_cast<std::int32_t>(found - categoryRows.begin());
     widgets_.rollerMenu->openGroup(kCategoryGroup);
-    widgets_.categoryList->setCurrentItem(widgets_.categoryList->topLevelItem(row - 1));
+    widgets_.categoryList->setCurrentItem(widgets_.categoryList->topLevelItem(row));
     open_.Hide();
     open_.Show(row);
     QTreeWidget* view = views_.Of(hit.categorySlot);

@@ -22,6 +22,7 @@ class RollerMenu;
 class SearchPanel;
 class UsageCounts;
 struct AppState;
+enum class EditorMode;
 struct LaunchItem;
 struct SearchHit;
 struct Settings;
@@ -76,8 +77,8 @@ private:
     void connectCategoryList();
     void connectItemView(QTreeWidget* view);
     void launchSelected();
-    void openItemEditor(int mode, const LaunchItem& pendingItem);
-    void saveEditedItem(int mode, const LaunchItem& item);
+    void openItemEditor(EditorMode mode, const LaunchItem& pendingItem);
+    void saveEditedItem(EditorMode mode, const LaunchItem& item);
     bool showSearchHit(const SearchHit& hit);
     void makeSearchPanel();
 

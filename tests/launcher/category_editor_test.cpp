@@ -70,7 +70,7 @@ TEST(CategoryEditor, IsBuiltAsDesignedAndDisablesTheMainWindow) {
     EXPECT_TRUE(editor->nameBox()->text().isEmpty());
     EXPECT_FALSE(launcher.window->isEnabled());
     EXPECT_TRUE(editor->isEnabled());
-    EXPECT_EQ(appState().CategoryEditorMode, 1);
+    EXPECT_EQ(appState().CategoryEditorMode, EditorMode::New);
 }
 
 TEST(CategoryEditor, EveryWayOfEndingItEnablesTheMainWindow) {
@@ -88,11 +88,11 @@ TEST(CategoryEditor, EveryWayOfEndingItEnablesTheMainWindow) {
         launcher.select(0);
         launcher.menu("&2.修改分类");
         ASSERT_NE(openEditor(), nullptr);
-        EXPECT_EQ(appState().CategoryEditorMode, 2);
+        EXPECT_EQ(appState().CategoryEditorMode, EditorMode::Modify);
         end(openEditor());
         EXPECT_TRUE(editorGone());
         EXPECT_TRUE(launcher.window->isEnabled());
-        EXPECT_EQ(appState().CategoryEditorMode, 0);
+        EXPECT_EQ(appState().CategoryEditorMode, EditorMode::Closed);
     }
     EXPECT_EQ(launcher.rows(), QStringList({"新:1", "游戏:2", "工具:3"}));
 }

@@ -77,7 +77,7 @@ protected:
         ASSERT_TRUE(usageCounts().Save());
         UseCookieFile(cookieFile());
         FileCookies("example.com", {{"kept", "1; expires=Fri, 01 Jan 2100 00:00:00 GMT"}});
-        window_->programCommands().BackupOrRestore(kBackupMode);
+        window_->programCommands().BackupOrRestore(DataCopy::Backup);
         ASSERT_EQ(boxes().size(), 0u);
         backupBefore_ = filesIn(backupFolder());
         dataBefore_ = filesIn(launcher_.dataFolder());
@@ -182,7 +182,7 @@ TEST_P(DiskFaults, ABackupThatFailsKeepsTheOldBackupAndSaysSo) {
     store().AddCategory("新分类");
     applyFault();
     platform::SetNextMessageBoxAnswers({platform::kIdOk, platform::kIdOk});
-    window_->programCommands().BackupOrRestore(kBackupMode);
+    window_->programCommands().BackupOrRestore(DataCopy::Backup);
     EXPECT_EQ(boxes(),
               (std::vector<std::string>{saveFailed(), box("提示：", platform::kMbIconError,
                                                           "备份未完成：有数据文件无法复制到“" +
@@ -198,7 +198,7 @@ TEST_P(DiskFaults, ARestoreThatFailsKeepsTheDataAndTheRunAndSaysSo) {
     dataBefore_ = filesIn(launcher_.dataFolder());
     applyFault();
     platform::SetNextMessageBoxAnswers({platform::kIdOk, platform::kIdOk});
-    window_->programCommands().BackupOrRestore(kRestoreMode);
+    window_->programCommands().BackupOrRestore(DataCopy::Restore);
     EXPECT_EQ(boxes(), (std::vector<std::string>{saveFailed(),
                                                  box("提示：", platform::kMbIconError,
                                                      "无法恢复备份：“" + launcher_.dataFolder() +
@@ -217,7 +217,7 @@ TEST_P(DiskFaults, UsageCountsThatCannotBeSavedAreToldOnceAndKept) {
     fs::copy_file(START_RECORDER, program);
     store().ItemsOf(2).Paths[0] = program;
     OpenCategory& open = window_->panel().openCategory();
-    open.Show(2);
+    open.Show(1);
     QTreeWidget* view = open.View();
     view->setCurrentItem(view->topLevelItem(0));
     const std::string usageBefore = platform::ReadWholeFile(usageFile(), 1 << 20).bytes;

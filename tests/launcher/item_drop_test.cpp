@@ -75,7 +75,7 @@ TEST(ItemDrop, NeedsAnOpenCategoryAndNoOpenEditor) {
     EXPECT_EQ(platform::ShownMessageBoxes().back().title, "提示:");
 
     launcher.clickRow(1);
-    appState().ItemEditorMode = 1;
+    appState().ItemEditorMode = EditorMode::New;
     launcher.drop({file, file});
     EXPECT_EQ(platform::ShownMessageBoxes().size(), 1u);
     EXPECT_TRUE(launcher.items(2).empty());

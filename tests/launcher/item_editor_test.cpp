@@ -153,7 +153,7 @@ TEST(ItemEditor, ADroppedFileOpensItAsDesigned) {
     EXPECT_EQ(editor->pathBox()->text().toStdString(), launcher.oneIcon);
     EXPECT_EQ(iconRows(editor), QStringList({"1"}));
     EXPECT_FALSE(launcher.window->isEnabled());
-    EXPECT_EQ(appState().ItemEditorMode, 1);
+    EXPECT_EQ(appState().ItemEditorMode, EditorMode::New);
 
     // While it is open, drops, starts and a second editor are ignored.
     const std::size_t boxes = platform::ShownMessageBoxes().size();
@@ -338,7 +338,7 @@ TEST(ItemEditor, EveryWayOfEndingItEnablesTheMainWindow) {
         end(editor);
         EXPECT_TRUE(itemEditorGone());
         EXPECT_TRUE(launcher.window->isEnabled());
-        EXPECT_EQ(appState().ItemEditorMode, 0);
+        EXPECT_EQ(appState().ItemEditorMode, EditorMode::Closed);
     }
     // Told to end while the editor is open, the launcher still saves the whole store.
     ASSERT_NE(launcher.modify(0), nullptr);

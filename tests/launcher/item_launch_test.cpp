@@ -120,12 +120,12 @@ TEST(LaunchItem, NothingStartsWhileTheItemEditorIsOpenOrNoItemIsSelected) {
     };
     launch();  // no row selected
     launcher.select(0);
-    appState().ItemEditorMode = 1;
+    appState().ItemEditorMode = EditorMode::New;
     launch();
     EXPECT_EQ(launcher.boxes(), 0u);
 
     // Only the shell's own message tells of a path that is gone.
-    appState().ItemEditorMode = 0;
+    appState().ItemEditorMode = EditorMode::Closed;
     platform::SetNextMessageBoxAnswers({platform::kIdOk});
     launch();
     ASSERT_EQ(launcher.boxes(), 1u);
@@ -165,7 +165,7 @@ TEST(ItemMenu, BrowseAndDeleteNeedAnOpenCategoryAndASelectedItem) {
         trigger(panel.itemMenu(), entry);
         EXPECT_EQ(platform::ShownMessageBoxes().back().text, "未选择分类!");
         EXPECT_EQ(platform::ShownMessageBoxes().back().title, "提示:");
-        panel.openCategory().Show(1);
+        panel.openCategory().Show(0);
     }
     EXPECT_EQ(launcher.view->topLevelItemCount(), 1);
     EXPECT_FALSE(fs::exists(launcher.record));

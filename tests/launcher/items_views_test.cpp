@@ -41,7 +41,7 @@ TEST(CategoryList, ClicksOpenAndCloseCategories) {
     QTreeWidget* list = launcher.list;
 
     launcher.clickRow(0);
-    EXPECT_EQ(appState().OpenCategoryRow, 1);
+    EXPECT_EQ(appState().OpenCategoryRow, 0);
     EXPECT_TRUE(launcher.view(1)->isVisible());
     EXPECT_FALSE(window.infoBox()->isVisible());
     EXPECT_EQ(window.focusWidget(), launcher.view(1));
@@ -51,12 +51,12 @@ TEST(CategoryList, ClicksOpenAndCloseCategories) {
     // A click on the open row does nothing: the view stays and the focus is not moved.
     list->setFocus();
     launcher.clickRow(0);
-    EXPECT_EQ(appState().OpenCategoryRow, 1);
+    EXPECT_EQ(appState().OpenCategoryRow, 0);
     EXPECT_TRUE(launcher.view(1)->isVisible());
     EXPECT_EQ(window.focusWidget(), list);
 
     launcher.clickRow(1);
-    EXPECT_EQ(appState().OpenCategoryRow, 2);
+    EXPECT_EQ(appState().OpenCategoryRow, 1);
     EXPECT_FALSE(launcher.view(1)->isVisible());
     EXPECT_TRUE(launcher.view(2)->isVisible());
     EXPECT_NE(paintedBack(list, 0), kOpenRowBack);
@@ -86,12 +86,12 @@ TEST(CategoryList, ClearedColoursComeBackOnlyWithAnotherCategory) {
 TEST(CategoryList, TheProgramGroupIgnoresClicksAndItsHeaderClosesTheCategory) {
     LoadedLauncher launcher(threeCategories());
     launcher.clickRow(1);
-    ASSERT_EQ(appState().OpenCategoryRow, 2);
+    ASSERT_EQ(appState().OpenCategoryRow, 1);
 
     launcher.window->rollerMenu()->openGroup(1);
     OnCategoryListClicked(launcher.window->panel().openCategory(), launcher.window->rollerMenu(),
                           launcher.window->categoryList());
-    EXPECT_EQ(appState().OpenCategoryRow, 2);
+    EXPECT_EQ(appState().OpenCategoryRow, 1);
 
     emit launcher.window->rollerMenu()->headerClicked(1);
     EXPECT_EQ(appState().OpenCategoryRow, -1);
@@ -106,7 +106,7 @@ TEST(CategoryList, TheKeyboardOpensACategoryAndMovesInItsItems) {
     launcher.list->setCurrentItem(launcher.list->topLevelItem(1));
     keyClick(launcher.list, Qt::Key_Up);
     keyClick(launcher.list, Qt::Key_Return);
-    ASSERT_EQ(appState().OpenCategoryRow, 1);
+    ASSERT_EQ(appState().OpenCategoryRow, 0);
     QTreeWidget* view = launcher.view(1);
     EXPECT_EQ(QApplication::focusWidget(), view);
 
@@ -129,7 +129,7 @@ TEST(RowSwapper, CategoriesSwapOnlyByADragWhileOneIsOpen) {
     sendMouse(list, QEvent::MouseButtonPress, rowCentre(list, 0), Qt::LeftButton, Qt::LeftButton);
     sendMouse(list, QEvent::MouseButtonRelease, rowCentre(list, 2), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(rowsOf(list, store().Categories.Rows), loaded);
-    ASSERT_EQ(appState().OpenCategoryRow, 1);
+    ASSERT_EQ(appState().OpenCategoryRow, 0);
 
     Qt::CursorShape held = Qt::ArrowCursor;
     drag(list, 0, 2, &held);
@@ -175,7 +175,7 @@ TEST(RowSwapper, ItemsSwapCaptionIconAndSlotTogether) {
     EXPECT_TRUE(view->topLevelItem(0)->icon(0).isNull());
     EXPECT_FALSE(view->topLevelItem(1)->icon(0).isNull());
     EXPECT_EQ(store().ItemsOf(1).Rows, (std::vector<std::int32_t>{2, 1, 3}));
-    EXPECT_EQ(appState().OpenCategoryRow, 1);
+    EXPECT_EQ(appState().OpenCategoryRow, 0);
 }
 
 TEST(CategoryList, TheColumnFitsTheLongestNameInCodePage936Bytes) {
@@ -240,7 +240,7 @@ TEST(ItemViews, UpdatingARowShowsTheItemAnewWithANewImage) {
     item.Name = "改名";
     store().ItemsOf(1).SetItem(2, item);
 
-    UpdateItemRow(view, 2, item);
+    UpdateItemRow(view, 1, item);
 
     EXPECT_EQ(rowsOf(view, store().ItemsOf(1).Rows), (QStringList{"甲:1", "改名:2"}));
     EXPECT_EQ(view->topLevelItem(1)->data(0, kImageRole).toInt(), imagesBefore);

@@ -84,7 +84,7 @@ TEST(SearchPanel, EscapeOrAnEmptyBoxLeavesTheViewAsItWas) {
     launcher.key(Qt::Key_Escape);
     EXPECT_FALSE(launcher.search()->isVisible());
     EXPECT_TRUE(view->isVisible());
-    EXPECT_EQ(appState().OpenCategoryRow, 1);
+    EXPECT_EQ(appState().OpenCategoryRow, 0);
 
     launcher.type(view, "x");
     launcher.search()->box()->clear();
@@ -106,7 +106,7 @@ TEST(SearchPanel, EnterStartsTheChosenItemAndTheCountsSurviveARestart) {
     ASSERT_TRUE(started);
     EXPECT_EQ(started->argv, (std::vector<std::string>{launcher.program, "--new", "a b"}));
     EXPECT_FALSE(launcher.search()->isVisible());
-    EXPECT_EQ(appState().OpenCategoryRow, 2);  // the item's category is shown
+    EXPECT_EQ(appState().OpenCategoryRow, 1);  // the item's category is shown
     EXPECT_EQ(usageCounts().Of(launcher.program).count, 1);
 
     waitFor([] { return false; }, 100);  // the count is written after the start

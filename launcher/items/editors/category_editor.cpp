@@ -1,6 +1,7 @@
 #include "launcher/items/editors/category_editor.h"
 
 #include "launcher/core/app_state.h"
+#include "launcher/ui/named_control.h"
 #include "launcher/ui/services.h"
 #include "platform/message_box.h"
 
@@ -10,17 +11,6 @@
 
 #include <utility>
 
-namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* name, const char* text, QRect place) {
-    auto* button = new QPushButton(QString::fromUtf8(text), parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    return button;
-}
-
-}  // namespace
-
 CategoryEditorWindow::CategoryEditorWindow(QWidget* owner, AppState& state,
                                            std::string pendingCategoryName, Save save)
     : ui::EditorWindow("CategoryEditorWindow", kCategoryEditorCaption, {322, 57}),
@@ -28,27 +18,25 @@ CategoryEditorWindow::CategoryEditorWindow(QWidget* owner, AppState& state,
       mainWindow_(owner),
       pendingCategoryName_(std::move(pendingCategoryName)),
       save_(std::move(save)),
-      nameBox_(new QLineEdit(this)),
-      defaultNameButton_(makeButton(this, "按钮_默认名称", "默认名称", {252, 5, 60, 20})),
-      saveButton_(makeButton(this, "按钮_确定保存", "确定保存", {75, 28, 64, 24})),
-      cancelButton_(makeButton(this, "按钮_取消保存", "取消保存", {171, 28, 64, 24})) {
-    auto* label = new QLabel(QStringLiteral("名称:"), this);
-    label->setObjectName("标签_名称");
-    label->setGeometry(4, 5, 50, 20);
-    nameBox_->setObjectName("编辑框_名称");
-    nameBox_->setGeometry(56, 5, 190, 20);
+      nameBox_(ui::Place(new QLineEdit(this), "编辑框_名称", {56, 5, 190, 20})),
+      defaultNameButton_(
+          ui::PlaceNew<QPushButton>(this, "按钮_默认名称", "默认名称", {252, 5, 60, 20})),
+      saveButton_(ui::PlaceNew<QPushButton>(this, "按钮_确定保存", "确定保存", {75, 28, 64, 24})),
+      cancelButton_(
+          ui::PlaceNew<QPushButton>(this, "按钮_取消保存", "取消保存", {171, 28, 64, 24})) {
+    ui::PlaceNew<QLabel>(this, "标签_名称", "名称:", {4, 5, 50, 20});
     connect(defaultNameButton_, &QPushButton::clicked, this, [this] {
-        if (state_.CategoryEditorMode == kModifyCategoryMode)
+        if (state_.CategoryEditorMode == EditorMode::Modify)
             showPendingName();
     });
     connect(saveButton_, &QPushButton::clicked, this, &CategoryEditorWindow::save);
     SetDefaultButton(saveButton_);
     connect(cancelButton_, &QPushButton::clicked, this, &CategoryEditorWindow::End);
-    if (state_.CategoryEditorMode == kModifyCategoryMode)
+    if (state_.CategoryEditorMode == EditorMode::Modify)
         showPendingName();
 }
 
-CategoryEditorWindow* CategoryEditorWindow::Open(QWidget* owner, AppState& state, int mode,
+CategoryEditorWindow* CategoryEditorWindow::Open(QWidget* owner, AppState& state, EditorMode mode,
                                                  std::string pendingCategoryName, Save save) {
     owner->setEnabled(false);
     state.CategoryEditorMode = mode;
@@ -61,7 +49,7 @@ CategoryEditorWindow* CategoryEditorWindow::Open(QWidget* owner, AppState& state
 CategoryEditorWindow::~CategoryEditorWindow() {
     if (mainWindow_)
         mainWindow_->setEnabled(true);
-    state_.CategoryEditorMode = 0;
+    state_.CategoryEditorMode = EditorMode::Closed;
 }
 
 void CategoryEditorWindow::showPendingName() {
@@ -75,8 +63,7 @@ void CategoryEditorWindow::save() {
         ui::MessageBox("设定错误:\r\n名称不能为空.\r\n", platform::kMbOk, "提示:");
         return;
     }
-    if (state_.CategoryEditorMode == kNewCategoryMode ||
-        state_.CategoryEditorMode == kModifyCategoryMode)
+    if (state_.CategoryEditorMode != EditorMode::Closed)
         save_(editorCategoryName_);
     End();
 }

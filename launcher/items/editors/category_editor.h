@@ -11,6 +11,7 @@
 #include <string>
 
 struct AppState;
+enum class EditorMode;
 class QLineEdit;
 class QPushButton;
 
@@ -21,9 +22,9 @@ public:
     using Save = std::function<void(const std::string& name)>;
 
     // Disables owner and opens the editor above it, in mode (AppState's CategoryEditorMode
-    // until the editor ends: 1 new category, 2 modify). In modify mode it shows
-    // pendingCategoryName, the category's current name; in new mode that is unused.
-    static CategoryEditorWindow* Open(QWidget* owner, AppState& state, int mode,
+    // until the editor ends). In modify mode it shows pendingCategoryName, the category's
+    // current name; in new mode that is unused.
+    static CategoryEditorWindow* Open(QWidget* owner, AppState& state, EditorMode mode,
                                       std::string pendingCategoryName, Save save);
     // The will-be-destroyed step: the main window comes back enabled, the mode closed.
     ~CategoryEditorWindow() override;
@@ -52,5 +53,3 @@ private:
 };
 
 inline constexpr const char* kCategoryEditorCaption = "Olvadi - 分类管理";
-inline constexpr int kNewCategoryMode = 1;
-inline constexpr int kModifyCategoryMode = 2;

@@ -48,9 +48,9 @@ LaunchItem DroppedItem(std::string path) {
 
 void DropItems(std::string_view text, const AppState& state, const OpenCategory& open, Store& store,
                const std::function<void(const LaunchItem&)>& editItem) {
-    if (state.ItemEditorMode != 0)
+    if (state.ItemEditorMode != EditorMode::Closed)
         return;
-    if (open.Row() <= 0) {
+    if (open.Row() < 0) {
         ui::MessageBox("未选择分类!", platform::kMbOk, "提示:");
         return;
     }

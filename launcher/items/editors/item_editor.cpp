@@ -4,6 +4,7 @@
 #include "launcher/items/editors/icon_picker.h"
 #include "launcher/items/launch/item_paths.h"
 #include "launcher/ui/file_chooser.h"
+#include "launcher/ui/named_control.h"
 #include "launcher/ui/services.h"
 #include "platform/icons.h"
 #include "platform/message_box.h"
@@ -22,17 +23,6 @@
 namespace {
 
 constexpr const char* kChooserTitle = "选择文件或文件夹";
-
-template <typename Control>
-Control* place(Control* control, const char* name, QRect at) {
-    control->setObjectName(name);
-    control->setGeometry(at);
-    return control;
-}
-
-void addLabel(QWidget* parent, const char* name, const char* text, QRect at) {
-    place(new QLabel(QString::fromUtf8(text), parent), name, at);
-}
 
 // The path a chosen file stands for: a shortcut's target (empty when it cannot be read),
 // with its arguments; any other path itself.
@@ -75,22 +65,22 @@ ItemEditorWindow::ItemEditorWindow(QWidget* owner, AppState& state, const Launch
 ItemEditorWindow::~ItemEditorWindow() {
     if (mainWindow_)
         mainWindow_->setEnabled(true);
-    state_.ItemEditorMode = 0;
+    state_.ItemEditorMode = EditorMode::Closed;
 }
 
 void ItemEditorWindow::createControls() {
-    addLabel(this, "标签_名称", "名称:", {4, 5, 50, 20});
-    nameBox_ = place(new QLineEdit(this), "编辑框_名称", {56, 5, 190, 20});
-    addLabel(this, "标签_路径", "路径:", {4, 27, 50, 20});
+    ui::PlaceNew<QLabel>(this, "标签_名称", "名称:", {4, 5, 50, 20});
+    nameBox_ = ui::Place(new QLineEdit(this), "编辑框_名称", {56, 5, 190, 20});
+    ui::PlaceNew<QLabel>(this, "标签_路径", "路径:", {4, 27, 50, 20});
     // Shows the path only: the path changes through a drop or the chooser.
-    pathBox_ = place(new QLineEdit(this), "超级编辑框_路径", {56, 27, 190, 20});
+    pathBox_ = ui::Place(new QLineEdit(this), "超级编辑框_路径", {56, 27, 190, 20});
     pathBox_->setReadOnly(true);
-    addLabel(this, "标签_命令", "参数:", {4, 49, 50, 20});
-    commandBox_ = place(new QLineEdit(this), "编辑框_命令", {56, 49, 256, 20});
-    place(new QGroupBox(QStringLiteral("脚本"), this), "分组框_脚本", {4, 71, 311, 180});
-    scriptBox_ = place(new QPlainTextEdit(this), "超级编辑框_脚本", {9, 84, 300, 160});
-    addLabel(this, "标签_文件图标资源", "文件图标资源", {320, 3, 112, 20});
-    iconList_ = place(new QTreeWidget(this), "超级列表框_资源表", {320, 24, 112, 183});
+    ui::PlaceNew<QLabel>(this, "标签_命令", "参数:", {4, 49, 50, 20});
+    commandBox_ = ui::Place(new QLineEdit(this), "编辑框_命令", {56, 49, 256, 20});
+    ui::PlaceNew<QGroupBox>(this, "分组框_脚本", "脚本", {4, 71, 311, 180});
+    scriptBox_ = ui::Place(new QPlainTextEdit(this), "超级编辑框_脚本", {9, 84, 300, 160});
+    ui::PlaceNew<QLabel>(this, "标签_文件图标资源", "文件图标资源", {320, 3, 112, 20});
+    iconList_ = ui::Place(new QTreeWidget(this), "超级列表框_资源表", {320, 24, 112, 183});
     ui::ConfigureListView(iconList_);
     iconList_->header()->setStretchLastSection(true);  // the numbers need no wider column
     const struct {
@@ -108,7 +98,7 @@ void ItemEditorWindow::createControls() {
         {"按钮_取消保存", "取消保存", {179, 269, 64, 24}},
     };
     for (const auto& button : buttons)
-        place(new QPushButton(QString::fromUtf8(button.text), this), button.name, button.at);
+        ui::PlaceNew<QPushButton>(this, button.name, button.text, button.at);
 }
 
 QPushButton* ItemEditorWindow::button(const char* name) const {
@@ -130,7 +120,7 @@ void ItemEditorWindow::connectButtons() {
     SetDefaultButton(button("按钮_确定保存"));
 }
 
-ItemEditorWindow* ItemEditorWindow::Open(QWidget* owner, AppState& state, int mode,
+ItemEditorWindow* ItemEditorWindow::Open(QWidget* owner, AppState& state, EditorMode mode,
                                          const LaunchItem& pendingItem, Save save) {
     owner->setEnabled(false);
     state.ItemEditorMode = mode;
@@ -201,7 +191,7 @@ void ItemEditorWindow::save() {
         return;
     }
     editorItem_.Index = picker_->ChosenIndex(pendingItem_.Index);
-    if (state_.ItemEditorMode == kNewItemMode || state_.ItemEditorMode == kModifyItemMode)
+    if (state_.ItemEditorMode != EditorMode::Closed)
         save_(editorItem_);
     End();
 }

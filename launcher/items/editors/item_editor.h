@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
 struct AppState;
+enum class EditorMode;
 
 class ItemEditorWindow : public ui::EditorWindow {
     Q_OBJECT
@@ -29,8 +30,8 @@ public:
     using Save = std::function<void(const LaunchItem& item)>;
 
     // Disables owner and opens the editor for pendingItem above it, in mode (AppState's
-    // ItemEditorMode until the editor ends: 1 new item, 2 modify).
-    static ItemEditorWindow* Open(QWidget* owner, AppState& state, int mode,
+    // ItemEditorMode until the editor ends).
+    static ItemEditorWindow* Open(QWidget* owner, AppState& state, EditorMode mode,
                                   const LaunchItem& pendingItem, Save save);
     // The will-be-destroyed step: the main window comes back enabled, the mode closed.
     ~ItemEditorWindow() override;
@@ -73,5 +74,3 @@ private:
 };
 
 inline constexpr const char* kItemEditorCaption = "Olvadi - 项目管理";
-inline constexpr int kNewItemMode = 1;
-inline constexpr int kModifyItemMode = 2;

@@ -46,13 +46,13 @@ void recordStart(const std::string& path, UsageCounts& usage, QObject* view) {
 
 ItemSelection SelectedItem(const OpenCategory& open, const Store& store) {
     ItemSelection selection;
-    if (open.Row() <= 0)
+    if (open.Row() < 0)
         return selection;
     selection.categorySlot = open.Slot();
     if (const QTreeWidget* view = open.View())
-        selection.row = SelectedRow(view) + 1;
-    if (selection.categorySlot != 0 && selection.row != 0)
-        selection.itemSlot = store.ItemsOf(selection.categorySlot).SlotAt(selection.row - 1);
+        selection.row = SelectedRow(view);
+    if (selection.categorySlot != 0 && selection.row >= 0)
+        selection.itemSlot = store.ItemsOf(selection.categorySlot).SlotAt(selection.row);
     return selection;
 }
 
@@ -60,14 +60,14 @@ ItemSelection SelectedItemOrMessage(const OpenCategory& open, const Store& store
     const ItemSelection selection = SelectedItem(open, store);
     if (selection.categorySlot == 0)
         ui::MessageBox("未选择分类!", platform::kMbOk, "提示:");
-    else if (selection.row == 0)
+    else if (selection.row < 0)
         ui::MessageBox("未选择项目!", platform::kMbOk, "提示:");
     return selection;
 }
 
 void LaunchSelectedItem(const OpenCategory& open, Store& store, const AppState& state,
                         UsageCounts& usage) {
-    if (state.ItemEditorMode != 0)
+    if (state.ItemEditorMode != EditorMode::Closed)
         return;
     const ItemSelection selection = SelectedItem(open, store);
     if (selection.itemSlot == 0)
@@ -92,7 +92,7 @@ void DeleteSelectedItem(const OpenCategory& open, Store& store) {
     const ItemSelection selection = SelectedItemOrMessage(open, store);
     if (selection.itemSlot == 0)
         return;
-    store.DeleteItemRow(selection.categorySlot, selection.row - 1);
+    store.DeleteItemRow(selection.categorySlot, selection.row);
     if (QTreeWidget* view = open.View())
-        DeleteListRow(view, selection.row - 1);
+        DeleteListRow(view, selection.row);
 }

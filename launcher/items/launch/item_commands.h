@@ -8,11 +8,11 @@ class UsageCounts;
 struct AppState;
 struct Store;
 
-// The open category's slot, the 1-based selected row of its item view and the item slot
-// that row shows; 0 for what there is not.
+// The open category's slot, the selected row of its item view and the item slot that row
+// shows; 0 for a slot and -1 for a row that there is not.
 struct ItemSelection {
     std::int32_t categorySlot = 0;
-    std::int32_t row = 0;
+    std::int32_t row = -1;
     std::int32_t itemSlot = 0;
 };
 

@@ -53,11 +53,11 @@ void CreateCategory(const std::string& name, Store& store, ItemViews& views, Ope
 }
 
 void RenameCategory(std::int32_t row, const std::string& name, Store& store, QTreeWidget* list) {
-    const std::int32_t slot = store.Categories.SlotAt(row - 1);
+    const std::int32_t slot = store.Categories.SlotAt(row);
     if (slot == 0)
         return;
     store.RenameCategory(slot, name);
-    if (QTreeWidgetItem* shown = list->topLevelItem(row - 1))
+    if (QTreeWidgetItem* shown = list->topLevelItem(row))
         shown->setText(0, QString::fromStdString(name));
     FitCategoryColumn(list, store.Categories.Names);
 }
@@ -65,11 +65,11 @@ void RenameCategory(std::int32_t row, const std::string& name, Store& store, QTr
 void RemoveCategory(std::int32_t row, Store& store, const ItemViews& views, OpenCategory& open,
                     QTreeWidget* list) {
     open.Hide();
-    QTreeWidget* view = views.Of(store.Categories.SlotAt(row - 1));
+    QTreeWidget* view = views.Of(store.Categories.SlotAt(row));
     if (view)
         view->hide();
-    store.DeleteCategoryRow(row - 1);
-    DeleteListRow(list, row - 1);
+    store.DeleteCategoryRow(row);
+    DeleteListRow(list, row);
     if (view)
         view->clear();
     FitCategoryColumn(list, store.Categories.Names);

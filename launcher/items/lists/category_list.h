@@ -26,10 +26,10 @@ void FitCategoryColumn(QTreeWidget* list, const std::vector<std::string>& names)
 void CreateCategory(const std::string& name, Store& store, ItemViews& views, OpenCategory& open,
                     QTreeWidget* list);
 
-// Renames the category of a 1-based row, in the store and in the list.
+// Renames the category of a row, in the store and in the list.
 void RenameCategory(std::int32_t row, const std::string& name, Store& store, QTreeWidget* list);
 
-// Deletes the category of a 1-based row: the open category is closed, the row goes, the
+// Deletes the category of a row: the open category is closed, the row goes, the
 // slot is freed and its item view emptied (kept for the slot's next category).
 void RemoveCategory(std::int32_t row, Store& store, const ItemViews& views, OpenCategory& open,
                     QTreeWidget* list);

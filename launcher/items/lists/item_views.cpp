@@ -85,7 +85,7 @@ void AppendItemRow(QTreeWidget* view, const LaunchItem& item) {
 }
 
 void UpdateItemRow(QTreeWidget* view, std::int32_t row, const LaunchItem& item) {
-    QTreeWidgetItem* shown = view ? view->topLevelItem(row - 1) : nullptr;
+    QTreeWidgetItem* shown = view ? view->topLevelItem(row) : nullptr;
     if (!shown)
         return;
     const int image = AddItemIcon(view, item, PictureTransparency::TopLeftPixel);

@@ -48,6 +48,6 @@ private:
 // Appends a row for an item to an item view: its name and icon. Nothing without a view.
 void AppendItemRow(QTreeWidget* view, const LaunchItem& item);
 
-// Shows the item of a 1-based row of an item view anew: name and icon. Nothing without a
+// Shows the item of a row of an item view anew: name and icon. Nothing without a
 // view or such a row.
 void UpdateItemRow(QTreeWidget* view, std::int32_t row, const LaunchItem& item);

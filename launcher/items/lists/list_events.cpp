@@ -10,8 +10,8 @@
 void OnCategoryListClicked(OpenCategory& open, const RollerMenu* menu, const QTreeWidget* list) {
     if (menu->currentGroup() != kCategoryGroup)
         return;
-    const std::int32_t row = SelectedRow(list) + 1;
-    if (row == 0) {
+    const std::int32_t row = SelectedRow(list);
+    if (row < 0) {
         open.Hide();
     } else if (row != open.Row()) {
         open.Hide();
@@ -21,7 +21,7 @@ void OnCategoryListClicked(OpenCategory& open, const RollerMenu* menu, const QTr
 
 void OnCategoryRowsDragged(OpenCategory& open, Store& store, QTreeWidget* list, int pressRow,
                            int releaseRow) {
-    if (open.Row() < 1 || pressRow < 0 || releaseRow < 0 || pressRow == releaseRow)
+    if (open.Row() < 0 || pressRow < 0 || releaseRow < 0 || pressRow == releaseRow)
         return;
     open.Hide();
     if (store.SwapCategoryRows(pressRow, releaseRow))
@@ -29,7 +29,7 @@ void OnCategoryRowsDragged(OpenCategory& open, Store& store, QTreeWidget* list, 
 }
 
 void OnItemRowsDragged(const OpenCategory& open, Store& store, int pressRow, int releaseRow) {
-    if (open.Row() < 1)
+    if (open.Row() < 0)
         return;
     QTreeWidget* view = open.View();
     if (view && store.SwapItemRows(open.Slot(), pressRow, releaseRow))

@@ -23,7 +23,7 @@ std::int32_t OpenCategory::Row() const {
 }
 
 std::int32_t OpenCategory::Slot() const {
-    return Row() > 0 ? store_.Categories.SlotAt(Row() - 1) : 0;
+    return Row() >= 0 ? store_.Categories.SlotAt(Row()) : 0;
 }
 
 QTreeWidget* OpenCategory::View() const {
@@ -32,8 +32,8 @@ QTreeWidget* OpenCategory::View() const {
 
 void OpenCategory::Show(std::int32_t row) {
     infoBox_->hide();
-    SetCellColour(categoryList_, row - 1, 0, colours_.ClassFontColor, colours_.ClassBgColor, true);
-    if (QTreeWidget* view = views_.Of(store_.Categories.SlotAt(row - 1))) {
+    SetCellColour(categoryList_, row, 0, colours_.ClassFontColor, colours_.ClassBgColor, true);
+    if (QTreeWidget* view = views_.Of(store_.Categories.SlotAt(row))) {
         view->show();
         view->raise();  // above the web panel and the help: a page never hides the items
         view->setFocus();
@@ -43,10 +43,10 @@ void OpenCategory::Show(std::int32_t row) {
 
 void OpenCategory::Hide() {
     const std::int32_t row = Row();
-    if (row > 0) {
+    if (row >= 0) {
         infoBox_->setPlainText(QString());
         infoBox_->show();
-        SetCellColour(categoryList_, row - 1, 0, colours_.ClassFontColor, 0, false);
+        SetCellColour(categoryList_, row, 0, colours_.ClassFontColor, 0, false);
         if (QTreeWidget* view = View())
             view->hide();
     }

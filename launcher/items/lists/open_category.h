@@ -17,14 +17,14 @@ public:
     OpenCategory(QTreeWidget* categoryList, QTextEdit* infoBox, const ItemViews& views,
                  const Store& store, const Settings& colours, AppState& state);
 
-    // The 1-based row of the open category; 0 or less when none is open.
+    // The row of the open category, -1 when none is open.
     std::int32_t Row() const;
     // The open category's slot, 0 when none is open.
     std::int32_t Slot() const;
     // The open category's item view, null when none is open.
     QTreeWidget* View() const;
 
-    // Opens the category of a 1-based row: hides the info box, marks the row, shows the
+    // Opens the category of a row: hides the info box, marks the row, shows the
     // slot's item view and gives it the keyboard focus.
     void Show(std::int32_t row);
 
