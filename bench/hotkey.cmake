@@ -1,7 +1,7 @@
 # Hotkey press to window shown, under a virtual X server: the launcher against a bare Qt
 # window toggled by the same grab; bench/hotkey-ratios.sh builds, runs and sums it up.
 add_executable(bench_hotkey_window ${CMAKE_CURRENT_LIST_DIR}/hotkey_window.cpp)
-target_link_libraries(bench_hotkey_window PRIVATE platform)
+target_link_libraries(bench_hotkey_window PRIVATE platform_gui)
 add_executable(bench_hotkey_watch ${CMAKE_CURRENT_LIST_DIR}/hotkey_watch.cpp)
 pkg_check_modules(XTEST REQUIRED IMPORTED_TARGET xcb-xtest)
 target_link_libraries(bench_hotkey_watch PRIVATE PkgConfig::XCB PkgConfig::XTEST)

@@ -7,8 +7,10 @@
 // holds, and the peak that its load adds.
 
 #include <benchmark/benchmark.h>
+
 #include <malloc.h>
 #include <QTemporaryDir>
+#include <cstdlib>
 
 #include <cstdio>
 #include <cstring>
@@ -29,6 +31,12 @@
 
 namespace {
 
+// A benchmark whose set-up or work fails measures nothing: stop at once.
+void Require(const platform::OsResult& result) {
+    if (!result)
+        std::abort();
+}
+
 constexpr int kItemsEach = 100;
 constexpr int kProgramFiles = 200;  // the real files that the items point at
 
@@ -43,9 +51,9 @@ const std::string& benchFolder() {
 std::string programPath(int number) {
     static const std::string folder = [] {
         const std::string programs = benchFolder() + "programs/";
-        platform::MakeFolder(programs);
+        Require(platform::MakeFolder(programs));
         for (int k = 0; k < kProgramFiles; ++k)
-            platform::WriteFile(programs + "工具" + std::to_string(k) + ".exe", "MZ");
+            Require(platform::WriteFile(programs + "工具" + std::to_string(k) + ".exe", "MZ"));
         return programs;
     }();
     return folder + "工具" + std::to_string(number % kProgramFiles) + ".exe";
@@ -74,9 +82,9 @@ const std::string& savedStoreFolder(int categories) {
     auto found = folders.find(categories);
     if (found == folders.end()) {
         const std::string folder = benchFolder() + "data" + std::to_string(categories) + "/";
-        platform::MakeFolder(folder);
+        Require(platform::MakeFolder(folder));
         Store store = makeStore(categories);
-        ReplaceDataFiles(folder, StoreFiles(store, "[data]\r\nAuthor=OlvadiII\r\n"));
+        Require(ReplaceDataFiles(folder, StoreFiles(store, "[data]\r\nAuthor=OlvadiII\r\n")));
         found = folders.emplace(categories, folder).first;
     }
     return found->second;
@@ -179,10 +187,10 @@ void BM_SaveFloor(benchmark::State& state) {
     const std::vector<DataFile> files = StoreFiles(store, "");
     for (auto _ : state) {
         for (const DataFile& file : files)
-            platform::WriteFile(folder + file.Name, file.Bytes);
+            Require(platform::WriteFile(folder + file.Name, file.Bytes));
         for (const DataFile& file : files)
-            platform::SyncFile(folder + file.Name);
-        platform::SyncFolder(folder);
+            Require(platform::SyncFile(folder + file.Name));
+        Require(platform::SyncFolder(folder));
     }
     report(state, categories);
 }

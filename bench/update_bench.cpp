@@ -166,9 +166,11 @@ int main(int argc, char** argv) {
     const std::string tool = LAUNCHER_SOURCE_DIR "/scripts/sign-package";
 
     // The release: one package of noise (stored, as noise does not compress), signed.
-    MakeFolder(work + "source");
+    if (!MakeFolder(work + "source"))
+        return 1;
     WriteNoise(work + "source/payload.bin", megabytes);
-    MakeFolder(nginx.Root() + "tool");
+    if (!MakeFolder(nginx.Root() + "tool"))
+        return 1;
     const std::string package = nginx.Root() + "pkg1.7z";
     RunProgram({archiver, "a", "-mx0", package, "payload.bin"}, work + "source");
     fs::remove_all(work + "source");

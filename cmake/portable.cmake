@@ -8,6 +8,7 @@ add_subdirectory(base)
 
 set(portable_platform_sources
     platform/file_pieces.cpp
+    platform/os_result.cpp
     platform/profile_file.cpp
     platform/tick_count.cpp)
 if(WIN32)

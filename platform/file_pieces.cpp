@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include <utility>
+
 namespace platform {
 namespace {
 
@@ -27,13 +29,13 @@ void SetWriteLimitForTesting(std::optional<std::uint64_t> bytes) {
 }
 
 FileRead ReadWholeFile(const std::string& path, std::uint64_t maxBytes) {
-    FileRead result;
-    result.failure = ReadFileInPieces(
+    std::string bytes;
+    FileRead result = ReadFileInPieces(
         path, maxBytes,
-        {[&](std::uint64_t size) { result.bytes.reserve(static_cast<std::size_t>(size)); },
-         [&](std::string_view piece) { result.bytes.append(piece); }});
-    if (!result.ok())
-        result.bytes.clear();  // no whole file
+        {[&](std::uint64_t size) { bytes.reserve(static_cast<std::size_t>(size)); },
+         [&](std::string_view piece) { bytes.append(piece); }});
+    if (result.ok())
+        result.bytes = std::move(bytes);  // else no whole file
     return result;
 }
 

@@ -54,6 +54,6 @@ enum class HttpGetResult {
 };
 
 // Runs the request on the calling thread until the body is complete or the transfer ends.
-HttpGetResult HttpGet(const HttpGetRequest& request, HttpReceiver& receiver);
+[[nodiscard]] HttpGetResult HttpGet(const HttpGetRequest& request, HttpReceiver& receiver);
 
 }  // namespace platform

@@ -53,6 +53,7 @@ private:
     void* waiting_ = nullptr;  // the transfer that waits for the network now, if any
 };
 
-HttpExchangeReply HttpExchange(const HttpExchangeRequest& request, HttpInterrupt& interrupt);
+[[nodiscard]] HttpExchangeReply HttpExchange(const HttpExchangeRequest& request,
+                                             HttpInterrupt& interrupt);
 
 }  // namespace platform

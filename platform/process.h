@@ -1,6 +1,8 @@
 #pragma once
 // Ending another process and running a program to its end.
 
+#include "platform/os_result.h"
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -11,14 +13,21 @@ namespace platform {
 // executable file is named programName, then waits up to waitForEnd until it has ended.
 // True when it was signalled and has ended within that time. The process is pinned through
 // a pidfd first, so a pid reused meanwhile is never hit.
-bool KillProcessOfProgram(int pid, const std::string& programName,
-                          std::chrono::milliseconds waitForEnd);
+[[nodiscard]] bool KillProcessOfProgram(int pid, const std::string& programName,
+                                        std::chrono::milliseconds waitForEnd);
+
+// How a program run to its end ended.
+struct [[nodiscard]] ProcessRun {
+    int exitCode = -1;  // -1 when it could not be started or did not exit normally
+    OsResult start;     // why it could not be started (or waited for)
+
+    bool started() const { return start.ok(); }
+};
 
 // Starts program (a path, no shell, no PATH search) with the arguments, in workingFolder
 // (the current folder when empty) and the current environment, and waits until it ends.
-// Its exit code, or -1 when it could not be started (also when workingFolder cannot be
-// entered) or did not exit normally.
-int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& workingFolder = {});
+// A workingFolder that cannot be entered fails the start.
+ProcessRun RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingFolder = {});
 
 }  // namespace platform

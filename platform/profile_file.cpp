@@ -6,13 +6,13 @@ namespace platform {
 
 ProfileText ReadProfileText(const std::string& path, std::string room) {
     base::ProfileTextDecoder decoder(std::move(room), AdviseLargePages);
-    const FileRead::Failure failure = ReadFileInPieces(
+    const FileRead read = ReadFileInPieces(
         path, kMaxDataFileBytes,
         {[&](std::uint64_t size) { decoder.Expect(static_cast<std::size_t>(size)); },
          [&](std::string_view piece) { decoder.Append(piece); }});
-    if (failure != FileRead::Failure::None)
-        return {std::string(), failure};
-    return {decoder.Finish(), failure};
+    if (!read.ok())
+        return {std::string(), read.failure, read.errorNumber};
+    return {decoder.Finish(), read.failure, 0};
 }
 
 base::ProfileDocument LoadProfileFile(const std::string& path) {

@@ -13,14 +13,15 @@ namespace platform {
 struct ProfileText {
     std::string text;  // empty unless ok()
     FileRead::Failure failure = FileRead::Failure::None;
+    int errorNumber = 0;  // the system's reason of a failure
 
     bool ok() const { return failure == FileRead::Failure::None; }
 };
 // room: a string whose room the text may take (see base::ProfileTextDecoder).
-ProfileText ReadProfileText(const std::string& path, std::string room = {});
+[[nodiscard]] ProfileText ReadProfileText(const std::string& path, std::string room = {});
 
 // Reads and parses a profile file. A missing or unreadable file, or one larger than
 // kMaxDataFileBytes, reads as an empty document.
-base::ProfileDocument LoadProfileFile(const std::string& path);
+[[nodiscard]] base::ProfileDocument LoadProfileFile(const std::string& path);
 
 }  // namespace platform

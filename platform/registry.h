@@ -12,10 +12,10 @@
 
 namespace platform {
 
-bool RegistryValueExists(const std::string& path);
+[[nodiscard]] bool RegistryValueExists(const std::string& path);
 // Writes the value (makes the entry, with the program quoted so that any path works).
-bool WriteRegistryText(const std::string& path, const std::string& text);
+[[nodiscard]] bool WriteRegistryText(const std::string& path, const std::string& text);
 // Deletes the value; false when there was none.
-bool DeleteRegistryValue(const std::string& path);
+[[nodiscard]] bool DeleteRegistryValue(const std::string& path);
 
 }  // namespace platform

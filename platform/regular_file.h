@@ -11,6 +11,7 @@ namespace platform {
 
 // The whole content of the regular file at path (UTF-8) when it holds at most maxBytes
 // bytes; nullopt when it is missing, unreadable, no regular file or longer.
-std::optional<std::string> ReadRegularFile(const std::string& path, std::uint64_t maxBytes);
+[[nodiscard]] std::optional<std::string> ReadRegularFile(const std::string& path,
+                                                         std::uint64_t maxBytes);
 
 }  // namespace platform

@@ -21,7 +21,8 @@ namespace platform {
 // The desktop opener gets an absolute path and runs in the launcher's own folder; the
 // working folder is the started program's. Children start with default signal handling
 // and no open descriptors of the launcher's beyond 0, 1 and 2.
-bool ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder);
+[[nodiscard]] bool ShellOpen(const std::string& file, const std::string& parameters,
+                             const std::string& folder);
 
 // Test seam: the program that opens folders, documents and URLs with the desktop's default
 // handler; "xdg-open" (looked up on PATH) unless a test sets another.

@@ -36,7 +36,7 @@ struct ShortcutInfo {
 // code in the low byte and the modifiers (1 Shift, 2 Ctrl, 4 Alt) in the high byte, e.g.
 // "1620" (0x0654) for Ctrl+Alt+T; "" when the link has none. Strings that an old link
 // stores in the ANSI code page are read as code page 936.
-bool ResolveShortcut(const std::string& path, ShortcutInfo& info);
+[[nodiscard]] bool ResolveShortcut(const std::string& path, ShortcutInfo& info);
 
 // A desktop entry (.desktop file) as a launch item.
 // clang-format off

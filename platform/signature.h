@@ -15,7 +15,7 @@ std::optional<PublicKey> ReadPublicKey(std::string_view base64);
 
 // True when signatureBase64 is a valid detached Ed25519 signature of exactly these bytes
 // under key. A malformed signature gives false.
-bool VerifySignature(std::string_view message, std::string_view signatureBase64,
-                     const PublicKey& key);
+[[nodiscard]] bool VerifySignature(std::string_view message, std::string_view signatureBase64,
+                                   const PublicKey& key);
 
 }  // namespace platform

@@ -23,7 +23,7 @@ enum class InstanceLock {
 };
 
 // Takes the lock named className.
-InstanceLock AcquireInstanceLock(const std::string& className);
+[[nodiscard]] InstanceLock AcquireInstanceLock(const std::string& className);
 
 // For the holder of the lock className: listens while owner lives and calls onRequest, on
 // owner's thread, with each request line (without its line end) that a process of the same
@@ -33,6 +33,6 @@ bool ListenForInstanceRequests(const std::string& className, QObject* owner,
 
 // Sends one request line to the holder of the lock className. Returns false when no
 // holder listens. Needs no application object.
-bool SendInstanceRequest(const std::string& className, const std::string& request);
+[[nodiscard]] bool SendInstanceRequest(const std::string& className, const std::string& request);
 
 }  // namespace platform

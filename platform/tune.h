@@ -21,6 +21,6 @@ bool TunePlaying();
 // Renders midiBytes as fast as it can into the WAV file wavPath, with the same synthesizer
 // and sound font as PlayTune. False when the synthesizer or the sound font is missing or
 // the file cannot be written.
-bool RenderTune(std::string_view midiBytes, const std::string& wavPath);
+[[nodiscard]] bool RenderTune(std::string_view midiBytes, const std::string& wavPath);
 
 }  // namespace platform

@@ -31,6 +31,18 @@ rule "base/ must not include Qt or OS headers" 'base/' \
 # 2. platform/ serves the programs and knows nothing of them.
 rule "platform/ must not include the programs (launcher/, updater/)" 'platform/' '"(launcher|updater)/'
 
+# 2b. platform/ is two libraries: the OS services and, above them, the services that show or
+# need a screen (platform/CMakeLists.txt lists their sources as gui_sources). Neither the OS
+# services nor the launcher's model may include the latter.
+gui=$(sed -n '/^set(gui_sources/,/)/p' platform/CMakeLists.txt 2>/dev/null |
+      grep -oE '[a-z0-9_/]+\.cpp' | sed -E 's#^linux/##; s#\.cpp$##' | sort -u | paste -sd'|')
+if [ -n "$gui" ]; then
+  rule "platform/'s OS services must not include its GUI services" 'platform/' \
+    "\"platform/(linux/)?($gui)\\.h\"" "platform/(linux/)?($gui)\\.(h|cpp):"
+  rule "launcher/core/ must not include platform/'s GUI services" 'launcher/core/' \
+    "\"platform/(linux/)?($gui)\\.h\""
+fi
+
 # 3. The launcher's model stays free of widgets: every header of the installed Qt Widgets
 # module is refused, or a fixed list of the common ones when that module is not found.
 widgets_dir=$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null)/QtWidgets

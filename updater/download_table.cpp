@@ -35,9 +35,12 @@ void Release(DownloadSlot& slot) {
 bool MatchesExpected(const DownloadSlot& slot, const std::string& temp, platform::Sha256& digest) {
     if (!slot.expectedDigest || digest.Finish() == *slot.expectedDigest)
         return true;
-    platform::RemoveFile(temp);
-    ShowUpdaterMessage(std::filesystem::path(slot.targetPath).filename().string() +
-                           " 与版本文件中的校验值不符，已删除。",
+    const platform::OsResult removed = platform::RemoveFile(temp);
+    const std::string name = std::filesystem::path(slot.targetPath).filename().string();
+    ShowUpdaterMessage(removed
+                           ? name + " 与版本文件中的校验值不符，已删除。"
+                           : platform::WithReason(name + " 与版本文件中的校验值不符，无法删除。",
+                                                  removed.errorNumber()),
                        platform::kMbIconError, "错误：");
     return false;
 }

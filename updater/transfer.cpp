@@ -218,7 +218,7 @@ int TransferUrl(const std::string& url, const std::string& tempPath,
         case platform::HttpGetResult::kNotOpened:
             return Report(-2, "无法打开该URL！");
         case platform::HttpGetResult::kTooLarge:
-            platform::RemoveFile(tempPath);
+            (void)platform::RemoveFile(tempPath);  // best effort: a stale part is never used
             return Report(-4, "读取文件出错！");
         case platform::HttpGetResult::kReadFailed:
             return Report(-4, "读取文件出错！");

@@ -18,9 +18,10 @@ constexpr char kSection[] = "data";
 // The update question carries the information icon with Yes and No.
 constexpr int kMbYesNoInformation = 4 | platform::kMbIconInformation;
 
+// Best effort: a version file that stays is downloaded over and checked again next time.
 void RemoveVersionFiles(const UpdaterState& state) {
-    platform::RemoveFile(VersionFilePath(state));
-    platform::RemoveFile(VersionSignaturePath(state));
+    (void)platform::RemoveFile(VersionFilePath(state));
+    (void)platform::RemoveFile(VersionSignaturePath(state));
 }
 
 // Downloads url to path and waits for it; true when the file arrived.
@@ -39,18 +40,25 @@ bool DownloadPackages(const UpdaterState& state, const std::vector<ReleasePackag
                       UpdaterWindow& window) {
     for (std::size_t i = 0; i < packages.size(); ++i) {
         const std::string package = PackagePath(state, static_cast<int>(i) + 1);
-        // A partial download (package + ".tp") stays, to be offered for resuming.
-        platform::RemoveFile(package);
+        // A partial download (package + ".tp") stays, to be offered for resuming. An old
+        // package that cannot be removed would pass for the new one.
+        if (const platform::OsResult removed = platform::RemoveFile(package); !removed) {
+            ShowUpdaterMessage(
+                platform::WithReason("无法删除旧的安装包 " + package + "。", removed.errorNumber()),
+                platform::kMbIconError, "错误：");
+            return false;
+        }
         if (!Download(packages[i].url, package, window, packages[i].digest))
             return false;
     }
     return true;
 }
 
-// Deletes the packages numbered from first to last.
+// Deletes the packages numbered from first to last; best effort, as the next update deletes
+// each package before it downloads it.
 void RemovePackages(const UpdaterState& state, std::size_t first, std::size_t last) {
     for (std::size_t index = first; index <= last; ++index)
-        platform::RemoveFile(PackagePath(state, static_cast<int>(index)));
+        (void)platform::RemoveFile(PackagePath(state, static_cast<int>(index)));
 }
 
 FlowEnd EndWith(const UpdaterState& state, const std::string& text, int flags, const char* title) {
@@ -71,9 +79,10 @@ FlowEnd Install(const UpdaterState& state, std::size_t count) {
     TerminateLauncher(state.launcherPid);
     for (std::size_t index = 1; index <= count; ++index) {
         const std::string package = PackagePath(state, static_cast<int>(index));
-        const bool unpacked = platform::RunAndWait(ArchiverPath(state), UnpackArguments(package),
-                                                   state.targetDir) == 0;
-        platform::RemoveFile(package);
+        const bool unpacked =
+            platform::RunAndWait(ArchiverPath(state), UnpackArguments(package), state.targetDir)
+                .exitCode == 0;
+        (void)platform::RemoveFile(package);  // best effort, as in RemovePackages
         if (!unpacked) {
             RemovePackages(state, index + 1, count);
             return EndWithError(state, "安装包 " +

@@ -66,5 +66,5 @@ void UpdaterWindow::SetVersionFiles(std::vector<std::string> paths) {
 
 void UpdaterWindow::DeleteVersionFiles() const {
     for (const std::string& path : versionFiles_)
-        platform::RemoveFile(path);
+        (void)platform::RemoveFile(path);  // best effort: checked again when downloaded next
 }

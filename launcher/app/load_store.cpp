@@ -62,7 +62,9 @@ void LoadStore(QWidget& window, CategoryPanel& panel, StoreSession& session, Sto
     state.OpenCategoryRow = -1;
     state.EditedItemRow = -1;
     panel.BindCategoryListSwapper();
-    usage.Load(state.ProgramFolder + "data/" + kUsageFileName);
+    if (const platform::OsResult read = usage.Load(state.ProgramFolder + "data/" + kUsageFileName);
+        !read)
+        ui::MessageBox(UsageUnreadableText(read), platform::kMbIconError, "错误：");
     StoreLoad load(store, state.ProgramFolder + "data/");
     const std::int32_t count = load.Count();
     panel.views().Reset(count);

@@ -4,6 +4,7 @@
 #include "launcher/app/launcher_instance.h"
 #include "launcher/app/load_store.h"
 #include "launcher/app/program_commands.h"
+#include "launcher/app/startup_settings.h"
 #include "launcher/core/app_state.h"
 #include "launcher/core/settings.h"
 #include "launcher/core/store.h"
@@ -87,7 +88,7 @@ void MainWindow::onCreated() {
     controls_.infoBox->setPlainText(HelpText());
     FillAppStatePaths();
     controls_.webPanel->StartRotation(controls_.panelTimer, appState().ProgramFolder);
-    ReadSettings();
+    ReadSettingsOrQuit();
     const Settings& values = settings();
     if (values.Key > 0)
         RegisterLauncherHotkey(HotkeyModifiers(values.Ctrl, values.Shift, values.Alt), values.Key);

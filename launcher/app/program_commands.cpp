@@ -100,12 +100,15 @@ void ProgramCommands::BackupOrRestore(DataCopy copy) {
     const std::string backup = state.ProgramFolder + "backup/";
     host_.saveAll();
     if (copy == DataCopy::Backup) {
-        if (!BackUpDataFiles(data, backup))
-            ui::MessageBox("备份未完成：有数据文件无法复制到“" + backup + "”。",
-                           platform::kMbIconError, "提示：");
+        if (const platform::OsResult copied = BackUpDataFiles(data, backup); !copied)
+            ui::MessageBox(
+                platform::WithReason("备份未完成：有数据文件无法复制到“" + backup + "”。",
+                                     copied.errorNumber()),
+                platform::kMbIconError, "提示：");
         return;
     }
-    switch (RestoreDataFiles(backup, data)) {
+    const RestoreOutcome restored = RestoreDataFiles(backup, data);
+    switch (restored.result) {
         case RestoreResult::Done:
             break;
         case RestoreResult::BackupUnfinished:
@@ -114,8 +117,10 @@ void ProgramCommands::BackupOrRestore(DataCopy copy) {
                 platform::kMbIconError, "提示：");
             return;
         case RestoreResult::DataNotWritten:
-            ui::MessageBox("无法恢复备份：“" + data + "”无法写入，数据没有改变。",
-                           platform::kMbIconError, "提示：");
+            ui::MessageBox(
+                platform::WithReason("无法恢复备份：“" + data + "”无法写入，数据没有改变。",
+                                     restored.failure.errorNumber()),
+                platform::kMbIconError, "提示：");
             return;
     }
     // Nothing of this run may be written over the restored files on its way out.

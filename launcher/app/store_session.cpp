@@ -9,9 +9,9 @@
 void StoreSession::Save(QSize outer) const {
     const SaveScope scope =
         loaded_ && !filesKept_ ? SaveScope::SettingsAndStore : SaveScope::SettingsOnly;
-    if (!SaveAll(outer.width(), outer.height(), scope))
-        ui::MessageBox(SaveFailedText(appState().ProgramFolder + "data/"), platform::kMbIconError,
-                       "错误：");
+    if (const platform::OsResult saved = SaveAll(outer.width(), outer.height(), scope); !saved)
+        ui::MessageBox(SaveFailedText(appState().ProgramFolder + "data/", saved),
+                       platform::kMbIconError, "错误：");
 }
 
 void StoreSession::RecoverLeftOvers(const std::string& programFolder) {

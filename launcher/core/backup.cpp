@@ -4,6 +4,8 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -12,10 +14,10 @@ std::string fileNameOf(const std::string& path) {
     return path.substr(path.find_last_of('/') + 1);
 }
 
-// The "*.data" files of folder with their contents; unreadable ones are left out and make
-// complete false. Names that end in another case (".DATA") are no files of a set and stay
-// out.
-std::vector<DataFile> readDataFiles(const std::string& folder, bool& complete) {
+// The "*.data" files of folder with their contents; unreadable ones are left out and the
+// first of them is kept in failure. Names that end in another case (".DATA") are no files of
+// a set and stay out.
+std::vector<DataFile> readDataFiles(const std::string& folder, platform::OsResult& failure) {
     std::vector<DataFile> files;
     for (const std::string& path : FindFiles(folder, "*.data")) {
         if (!path.ends_with(".data"))
@@ -23,8 +25,8 @@ std::vector<DataFile> readDataFiles(const std::string& folder, bool& complete) {
         platform::FileRead read = platform::ReadWholeFile(path, platform::kMaxDataFileBytes);
         if (read.ok())
             files.push_back({fileNameOf(path), std::move(read.bytes)});
-        else
-            complete = false;
+        else if (failure)
+            failure = platform::OsResult::Failure(read.errorNumber, path);
     }
     return files;
 }
@@ -41,27 +43,35 @@ void addMissing(std::vector<DataFile>& files, std::vector<DataFile> others) {
 
 }  // namespace
 
-bool BackUpDataFiles(const std::string& dataFolder, const std::string& backupFolder) {
-    if (!platform::MakeFolder(backupFolder) || !RecoverDataFolder(backupFolder))
-        return false;
-    bool dataComplete = true;
-    std::vector<DataFile> files = readDataFiles(dataFolder, dataComplete);
-    bool backupComplete = true;
-    addMissing(files, readDataFiles(backupFolder, backupComplete));
+platform::OsResult BackUpDataFiles(const std::string& dataFolder, const std::string& backupFolder) {
+    if (platform::OsResult made = platform::MakeFolder(backupFolder); !made)
+        return made;
+    if (!RecoverDataFolder(backupFolder))
+        return platform::OsResult::Failure(EBUSY, backupFolder);
+    platform::OsResult dataRead;
+    std::vector<DataFile> files = readDataFiles(dataFolder, dataRead);
+    platform::OsResult backupRead;
+    addMissing(files, readDataFiles(backupFolder, backupRead));
     // A backup file that could not be read would be deleted by the replacement: keep the old set.
-    return backupComplete && ReplaceDataFiles(backupFolder, files) && dataComplete;
+    if (!backupRead)
+        return backupRead;
+    if (platform::OsResult written = ReplaceDataFiles(backupFolder, files); !written)
+        return written;
+    return dataRead;
 }
 
-RestoreResult RestoreDataFiles(const std::string& backupFolder, const std::string& dataFolder) {
+RestoreOutcome RestoreDataFiles(const std::string& backupFolder, const std::string& dataFolder) {
     if (!RecoverDataFolder(backupFolder))
-        return RestoreResult::BackupUnfinished;
-    bool backupComplete = true;  // a backup file that cannot be read is left out, as a copy
-    std::vector<DataFile> restored = readDataFiles(backupFolder, backupComplete);
+        return {RestoreResult::BackupUnfinished, {}};
+    platform::OsResult backupRead;  // a backup file that cannot be read is left out, as a copy
+    std::vector<DataFile> restored = readDataFiles(backupFolder, backupRead);
     if (restored.empty())
-        return RestoreResult::Done;
-    bool dataComplete = true;
-    addMissing(restored, readDataFiles(dataFolder, dataComplete));
+        return {RestoreResult::Done, {}};
+    platform::OsResult dataRead;
+    addMissing(restored, readDataFiles(dataFolder, dataRead));
     // A data file that could not be read would be deleted by the replacement: keep the old set.
-    return dataComplete && ReplaceDataFiles(dataFolder, restored) ? RestoreResult::Done
-                                                                  : RestoreResult::DataNotWritten;
+    if (!dataRead)
+        return {RestoreResult::DataNotWritten, std::move(dataRead)};
+    platform::OsResult written = ReplaceDataFiles(dataFolder, restored);
+    return {written ? RestoreResult::Done : RestoreResult::DataNotWritten, std::move(written)};
 }

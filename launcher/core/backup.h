@@ -4,14 +4,16 @@
 // (data_folder.h): whatever moment the process dies at, each folder holds its old set or
 // its new one, and the next start finishes or throws away what was left over.
 
+#include "platform/os_result.h"
+
 #include <string>
 
 // Copies every "*.data" file of dataFolder into backupFolder (made when missing) in one
 // transaction, each replacing its namesake; files of the backup that the data folder lacks
-// stay. A data file that cannot be read keeps its old copy in the backup. True when every
-// file was copied; false otherwise, and then nothing of the backup was changed when the
-// new set could not be written.
-bool BackUpDataFiles(const std::string& dataFolder, const std::string& backupFolder);
+// stay. A data file that cannot be read keeps its old copy in the backup. Success when every
+// file was copied; otherwise the first failure with its reason (nothing of the backup was
+// changed when the new set could not be written).
+platform::OsResult BackUpDataFiles(const std::string& dataFolder, const std::string& backupFolder);
 
 enum class RestoreResult {
     Done,              // the backup's files are in place (or there were none to restore)
@@ -19,7 +21,12 @@ enum class RestoreResult {
     DataNotWritten,    // the restored set could not be put in place: the old set stands
 };
 
+struct [[nodiscard]] RestoreOutcome {
+    RestoreResult result = RestoreResult::Done;
+    platform::OsResult failure;  // why the data was not written (DataNotWritten)
+};
+
 // Copies every "*.data" file of backupFolder into dataFolder in one transaction with the
 // data files that the backup lacks: after a crash the folder holds either the old set or
 // the restored one. A missing or empty backup folder copies nothing and counts as done.
-RestoreResult RestoreDataFiles(const std::string& backupFolder, const std::string& dataFolder);
+RestoreOutcome RestoreDataFiles(const std::string& backupFolder, const std::string& dataFolder);

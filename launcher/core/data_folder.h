@@ -23,6 +23,8 @@
 // case from a file of the store ("COUNT.DATA", "Data2.data") is another file that the load
 // never read, so no save deletes it.
 
+#include "platform/os_result.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -60,10 +62,12 @@ bool IsReplacedDataFileName(std::string_view name);
 std::vector<std::string> ReplacedDataFiles(const std::string& dataFolder);
 
 // Replaces the "*.data" files of dataFolder by files (names ending in ".data", without
-// separators) as one transaction. True when the new set is in place. False when the new set
-// could not be written (the old set is then untouched) or, after the commit, could not be
-// put in place (the next RecoverDataFolder finishes it then).
-bool ReplaceDataFiles(const std::string& dataFolder, const std::vector<DataFile>& files);
+// separators) as one transaction. Success when the new set is in place. A failure, with the
+// system's reason, when the new set could not be written (the old set is then untouched) or,
+// after the commit, could not be put in place (the next RecoverDataFolder finishes it then);
+// EINVAL for a set of bad names, EBUSY when an earlier replacement could not be finished.
+platform::OsResult ReplaceDataFiles(const std::string& dataFolder,
+                                    const std::vector<DataFile>& files);
 
 // What became of a replacement that an earlier run left unfinished in a folder.
 enum class LeftOverReplacement {
@@ -75,10 +79,10 @@ enum class LeftOverReplacement {
 
 // Finishes a committed replacement or throws an unfinished one away (a marker that cannot
 // be read counts as committed: nothing is thrown away then).
-LeftOverReplacement FinishLeftOverReplacement(const std::string& folder);
+[[nodiscard]] LeftOverReplacement FinishLeftOverReplacement(const std::string& folder);
 
 // FinishLeftOverReplacement, true unless what was left over is Unfinishable.
-bool RecoverDataFolder(const std::string& dataFolder);
+[[nodiscard]] bool RecoverDataFolder(const std::string& dataFolder);
 
 // The notice shown when a start finds a replacement left over in folder (Finished or
 // ThrownAway: what the folder holds now; Unfinishable: that it stays so).

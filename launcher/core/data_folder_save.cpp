@@ -5,9 +5,11 @@
 
 #include "platform/files.h"
 
+#include <cerrno>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -63,70 +65,96 @@ std::optional<std::vector<std::string>> namesOfMarker(const std::string& text) {
     return names;
 }
 
+// Keeps the first failure of a run of steps that all run.
+void keepFirstFailure(platform::OsResult& first, platform::OsResult next) {
+    if (first && !next)
+        first = std::move(next);
+}
+
 // Deletes the staging folder, the marker first, so that a death half-way through leaves
-// nothing that counts as committed. False when something of it stays.
-bool discardStaging(const std::string& dataFolder, const std::string& stagingFolder) {
-    bool done = platform::RemoveFile(stagingFolder + kMarkerName);
+// nothing that counts as committed. A failure when something of it stays.
+platform::OsResult discardStaging(const std::string& dataFolder, const std::string& stagingFolder) {
+    platform::OsResult done = platform::RemoveFile(stagingFolder + kMarkerName);
     const auto entries = platform::ListFolder(stagingFolder);
     for (const platform::FolderEntry& entry :
          entries.value_or(std::vector<platform::FolderEntry>{}))
-        done = platform::RemoveFile(stagingFolder + entry.name) && done;
-    done = platform::RemoveEmptyFolder(stagingFolder) && done;
-    return platform::SyncFolder(dataFolder) && done;
+        keepFirstFailure(done, platform::RemoveFile(stagingFolder + entry.name));
+    keepFirstFailure(done, platform::RemoveEmptyFolder(stagingFolder));
+    keepFirstFailure(done, platform::SyncFolder(dataFolder));
+    return done;
 }
 
 // Writes every file before it waits for any, so that one flush can serve them all.
-bool stageFiles(const std::string& stagingFolder, const std::vector<DataFile>& files) {
+platform::OsResult stageFiles(const std::string& stagingFolder,
+                              const std::vector<DataFile>& files) {
     for (const DataFile& file : files) {
-        if (!platform::WriteFile(stagingFolder + file.Name, file.Bytes))
-            return false;
+        if (platform::OsResult written = platform::WriteFile(stagingFolder + file.Name, file.Bytes);
+            !written)
+            return written;
     }
     for (const DataFile& file : files) {
-        if (!platform::SyncFile(stagingFolder + file.Name))
-            return false;
+        if (platform::OsResult synced = platform::SyncFile(stagingFolder + file.Name); !synced)
+            return synced;
     }
     return platform::SyncFolder(stagingFolder);
 }
 
-bool commit(const std::string& dataFolder, const std::string& stagingFolder,
-            const std::vector<DataFile>& files) {
+platform::OsResult commit(const std::string& dataFolder, const std::string& stagingFolder,
+                          const std::vector<DataFile>& files) {
     const std::string temp = stagingFolder + kMarkerTempName;
-    return platform::WriteFile(temp, markerText(files)) && platform::SyncFile(temp) &&
-           platform::RenameFile(temp, stagingFolder + kMarkerName) &&
-           platform::SyncFolder(stagingFolder) && platform::SyncFolder(dataFolder);
+    platform::OsResult result = platform::WriteFile(temp, markerText(files));
+    if (result)
+        result = platform::SyncFile(temp);
+    if (result)
+        result = platform::RenameFile(temp, stagingFolder + kMarkerName);
+    if (result)
+        result = platform::SyncFolder(stagingFolder);
+    if (result)
+        result = platform::SyncFolder(dataFolder);
+    return result;
 }
 
 // Puts a committed set in place; safe to repeat after a death at any point.
-bool applyCommitted(const std::string& dataFolder, const std::string& stagingFolder,
-                    const std::vector<std::string>& names) {
+platform::OsResult applyCommitted(const std::string& dataFolder, const std::string& stagingFolder,
+                                  const std::vector<std::string>& names) {
     const std::string folder = InFolder(dataFolder, "");
     const std::set<std::string> wanted(names.begin(), names.end());
-    bool done = true;
+    platform::OsResult done;
     for (const std::string& name : ReplacedDataFiles(folder)) {
         if (!wanted.contains(name))
-            done = platform::RemoveFile(folder + name) && done;
+            keepFirstFailure(done, platform::RemoveFile(folder + name));
     }
     for (const std::string& name : names) {
         if (platform::FileExists(stagingFolder + name))
-            done = platform::RenameFile(stagingFolder + name, folder + name) && done;
+            keepFirstFailure(done, platform::RenameFile(stagingFolder + name, folder + name));
     }
-    if (!done || !platform::SyncFolder(folder))
-        return false;
-    discardStaging(folder, stagingFolder);
-    return true;
+    if (done)
+        done = platform::SyncFolder(folder);
+    if (!done)
+        return done;
+    // The new set is in place and durable; a staging folder that stays is thrown away by the
+    // next start.
+    (void)discardStaging(folder, stagingFolder);
+    return done;
 }
 
 }  // namespace
 
-bool ReplaceDataFiles(const std::string& dataFolder, const std::vector<DataFile>& files) {
-    if (!isValidSet(files) || !RecoverDataFolder(dataFolder))
-        return false;
+platform::OsResult ReplaceDataFiles(const std::string& dataFolder,
+                                    const std::vector<DataFile>& files) {
+    if (!isValidSet(files))
+        return platform::OsResult::Failure(EINVAL, dataFolder);
+    if (!RecoverDataFolder(dataFolder))
+        return platform::OsResult::Failure(EBUSY, stagingFolderOf(dataFolder));
     const std::string stagingFolder = stagingFolderOf(dataFolder);
-    if (!platform::MakeFolder(stagingFolder))
-        return false;
-    if (!stageFiles(stagingFolder, files) || !commit(dataFolder, stagingFolder, files)) {
-        discardStaging(dataFolder, stagingFolder);
-        return false;
+    if (platform::OsResult made = platform::MakeFolder(stagingFolder); !made)
+        return made;
+    platform::OsResult written = stageFiles(stagingFolder, files);
+    if (written)
+        written = commit(dataFolder, stagingFolder, files);
+    if (!written) {
+        (void)discardStaging(dataFolder, stagingFolder);  // what stays, the next save removes
+        return written;
     }
     std::vector<std::string> names;
     for (const DataFile& file : files)
@@ -143,10 +171,11 @@ LeftOverReplacement FinishLeftOverReplacement(const std::string& folder) {
     if (!marker.ok() && marker.failure != platform::FileRead::Failure::Missing)
         return LeftOverReplacement::Unfinishable;  // it may be committed: leave it be
     if (const auto names = namesOfMarker(marker.bytes))
-        return applyCommitted(folder, stagingFolder, *names) ? LeftOverReplacement::Finished
-                                                             : LeftOverReplacement::Unfinishable;
-    return discardStaging(folder, stagingFolder) ? LeftOverReplacement::ThrownAway
-                                                 : LeftOverReplacement::Unfinishable;
+        return applyCommitted(folder, stagingFolder, *names).ok()
+                   ? LeftOverReplacement::Finished
+                   : LeftOverReplacement::Unfinishable;
+    return discardStaging(folder, stagingFolder).ok() ? LeftOverReplacement::ThrownAway
+                                                      : LeftOverReplacement::Unfinishable;
 }
 
 bool RecoverDataFolder(const std::string& dataFolder) {

@@ -7,10 +7,10 @@
 #include "launcher/core/store_files.h"
 #include "platform/files.h"
 
-bool SaveAll(int windowWidth, int windowHeight, SaveScope scope) {
+platform::OsResult SaveAll(int windowWidth, int windowHeight, SaveScope scope) {
     const AppState& state = appState();
     if (state.SkipSave)
-        return true;
+        return {};
     std::string settingsBytes = SettingsFileBytes(settings(), windowWidth, windowHeight);
     if (scope == SaveScope::SettingsOnly)
         return platform::WriteWholeFile(state.SettingsPath, settingsBytes);
@@ -18,6 +18,7 @@ bool SaveAll(int windowWidth, int windowHeight, SaveScope scope) {
                             StoreFiles(store(), std::move(settingsBytes)));
 }
 
-std::string SaveFailedText(const std::string& dataFolder) {
-    return "无法把数据保存到文件夹 " + dataFolder + "，本次的更改没有保存。";
+std::string SaveFailedText(const std::string& dataFolder, const platform::OsResult& failure) {
+    return platform::WithReason("无法把数据保存到文件夹 " + dataFolder + "，本次的更改没有保存。",
+                                failure.errorNumber());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/os_result.h"
+
 #include <string>
 
 // What a save writes.
@@ -13,9 +15,10 @@ enum class SaveScope {
 };
 
 // Writes the settings, with the main window's outer size, and (by scope) the store under
-// "data"; does nothing once SkipSave is set. False when the files could not be written: the
-// old ones are then in place, or a committed set that the next start puts in place.
-bool SaveAll(int windowWidth, int windowHeight, SaveScope scope);
+// "data"; does nothing once SkipSave is set. A failure, with its reason, when the files could
+// not be written: the old ones are then in place, or a committed set that the next start puts
+// in place.
+platform::OsResult SaveAll(int windowWidth, int windowHeight, SaveScope scope);
 
-// The message shown when a save fails, naming the folder it could not write.
-std::string SaveFailedText(const std::string& dataFolder);
+// The message shown when a save fails, naming the folder it could not write and why.
+std::string SaveFailedText(const std::string& dataFolder, const platform::OsResult& failure);

@@ -7,6 +7,7 @@
 #include "platform/profile_file.h"
 
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -81,17 +82,20 @@ std::string valueText(const SettingsKey& key, const Settings& values, int window
     return values.*std::get<std::string Settings::*>(key.field);
 }
 
-// Makes folder and the folders above it that are missing; a failure shows in what follows.
-void makeFolders(const std::string& folder) {
+// Makes folder and the folders above it that are missing. A folder above that cannot be
+// made shows in the failure of the one below it.
+platform::OsResult makeFolders(const std::string& folder) {
     for (std::size_t end = folder.find_first_of("/\\", 1); end != std::string::npos;
          end = folder.find_first_of("/\\", end + 1))
-        platform::MakeFolder(folder.substr(0, end));
-    platform::MakeFolder(folder);
+        (void)platform::MakeFolder(folder.substr(0, end));
+    return platform::MakeFolder(folder);
 }
 
-// A failed write leaves no file; the marker test of the load then refuses it.
-void writeDefaultFile(const std::string& settingsPath) {
-    platform::WriteWholeFile(settingsPath, SettingsDefaultText());
+SettingsFileRead unavailable(platform::OsResult failure) {
+    SettingsFileRead read;
+    read.outcome = SettingsFileRead::Outcome::Unavailable;
+    read.failure = std::move(failure);
+    return read;
 }
 
 }  // namespace
@@ -121,20 +125,38 @@ std::string ReadTextKey(const base::ProfileDocument& file, const char* key) {
     return file.Read(kSection, key, "");
 }
 
-std::optional<Settings> LoadSettingsFile(const std::string& settingsPath) {
-    makeFolders(platform::FolderOf(settingsPath));
-    if (!platform::FileExists(settingsPath))
-        writeDefaultFile(settingsPath);
-    const base::ProfileDocument file = platform::LoadProfileFile(settingsPath);
-    if (ReadTextKey(file, kMarkerKey) != SettingsMarker)
-        return std::nullopt;
-    Settings values;
-    readValues(file, values);
-    return values;
+SettingsFileRead LoadSettingsFile(const std::string& settingsPath) {
+    if (platform::OsResult made = makeFolders(platform::FolderOf(settingsPath)); !made)
+        return unavailable(std::move(made));
+    if (!platform::FileExists(settingsPath)) {
+        if (platform::OsResult written =
+                platform::WriteWholeFile(settingsPath, SettingsDefaultText());
+            !written)
+            return unavailable(std::move(written));
+    }
+    platform::ProfileText text = platform::ReadProfileText(settingsPath);
+    if (!text.ok())
+        return unavailable(platform::OsResult::Failure(text.errorNumber, settingsPath));
+    const base::ProfileDocument file = base::ProfileDocument::FromText(std::move(text.text));
+    SettingsFileRead read;
+    if (ReadTextKey(file, kMarkerKey) != SettingsMarker) {
+        read.outcome = SettingsFileRead::Outcome::NotOurs;
+        return read;
+    }
+    readValues(file, read.values);
+    return read;
 }
 
 std::string SettingsFileErrorText(const std::string& settingsPath) {
     return settingsPath + " 文件读取出错，可能因为该文件已经被修改或者损坏，请尝试删除该文件。";
+}
+
+std::string SettingsUnavailableText(const std::string& settingsPath,
+                                    const platform::OsResult& failure) {
+    std::string text = "无法创建或读取设置文件 " + settingsPath;
+    if (!failure.subject().empty() && failure.subject() != settingsPath)
+        text += "（" + failure.subject() + "）";
+    return platform::WithReason(text + "。", failure.errorNumber());
 }
 
 WindowSize ReadSavedWindowSize(const base::ProfileDocument& file) {

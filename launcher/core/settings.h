@@ -3,6 +3,7 @@
 // values while the launcher runs.
 
 #include "launcher/core/window_size.h"
+#include "platform/os_result.h"
 
 #include <cstdint>
 #include <optional>
@@ -48,17 +49,34 @@ bool ReadBooleanKey(const base::ProfileDocument& file, const char* key);
 std::int32_t ReadNumberKey(const base::ProfileDocument& file, const char* key);
 std::string ReadTextKey(const base::ProfileDocument& file, const char* key);
 
+// What the read of the settings file found.
+struct [[nodiscard]] SettingsFileRead {
+    enum class Outcome {
+        Loaded,       // values holds the file's values
+        NotOurs,      // the file fails the marker test: it is damaged or somebody else's
+        Unavailable,  // the folder or the default file could not be made, or the file read
+    };
+    Outcome outcome = Outcome::Loaded;
+    Settings values;
+    platform::OsResult failure;  // why, when Unavailable
+
+    bool ok() const { return outcome == Outcome::Loaded; }
+};
+
 // Makes the data folder and the default file when missing, then applies the marker test.
-// Gives the values of the file (without AutoStart and the margins), or nothing when the
-// file is not the launcher's own or cannot be read or made.
-std::optional<Settings> LoadSettingsFile(const std::string& settingsPath);
+// Loaded gives the values of the file (without AutoStart and the margins).
+SettingsFileRead LoadSettingsFile(const std::string& settingsPath);
+
+// The start-up read: the file's values, with AutoStart from the autostart entry and the
+// margins of current (they are measured, not stored).
+SettingsFileRead ReadSettings(const std::string& settingsPath, const Settings& current);
 
 // The message shown when the marker test fails.
 std::string SettingsFileErrorText(const std::string& settingsPath);
 
-// Fills settings() from the file, or shows the file error and ends the process with exit
-// code 0 when the file is not valid.
-void ReadSettings();
+// The message shown when the settings file cannot be made or read, naming it and the reason.
+std::string SettingsUnavailableText(const std::string& settingsPath,
+                                    const platform::OsResult& failure);
 
 // The window's outer size that the file keeps ("Width", "Height"), as numbers are read.
 WindowSize ReadSavedWindowSize(const base::ProfileDocument& file);

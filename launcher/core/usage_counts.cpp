@@ -20,11 +20,14 @@ bool readNumber(std::string_view& line, std::int64_t& number) {
 }  // namespace
 
 // One line per item: count, tab, last start, tab, path.
-void UsageCounts::Load(const std::string& path) {
+platform::OsResult UsageCounts::Load(const std::string& path) {
     path_ = path;
     usage_.clear();
     ++version_;
     const platform::FileRead file = platform::ReadWholeFile(path, kMaxUsageFileBytes);
+    fileKept_ = !file.ok() && file.failure != platform::FileRead::Failure::Missing;
+    if (fileKept_)
+        return platform::OsResult::Failure(file.errorNumber, path);
     std::string_view rest = file.bytes;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
@@ -34,14 +37,17 @@ void UsageCounts::Load(const std::string& path) {
         if (readNumber(line, usage.count) && readNumber(line, usage.lastStart) && !line.empty())
             usage_[std::string(line)] = usage;
     }
+    return {};
 }
 
-bool UsageCounts::Save() const {
+platform::OsResult UsageCounts::Save() const {
+    if (fileKept_ || path_.empty())
+        return {};
     std::string bytes;
     for (const auto& [itemPath, usage] : usage_)
         bytes += std::to_string(usage.count) + '\t' + std::to_string(usage.lastStart) + '\t' +
                  itemPath + '\n';
-    return !path_.empty() && platform::WriteWholeFile(path_, bytes);
+    return platform::WriteWholeFile(path_, bytes);
 }
 
 void UsageCounts::RecordStart(const std::string& itemPath, std::int64_t now) {
@@ -63,6 +69,14 @@ UsageCounts& usageCounts() {
     return counts;
 }
 
-std::string UsageSaveFailedText(const std::string& path) {
-    return "无法把启动次数保存到文件 " + path + "，它们留在内存中，下次启动项目时再保存。";
+std::string UsageSaveFailedText(const platform::OsResult& failure) {
+    return platform::WithReason("无法把启动次数保存到文件 " + failure.subject() +
+                                    "，它们留在内存中，下次启动项目时再保存。",
+                                failure.errorNumber());
+}
+
+std::string UsageUnreadableText(const platform::OsResult& failure) {
+    return platform::WithReason("无法读取启动次数文件 " + failure.subject() +
+                                    "。本次运行不会写入它，搜索结果不按启动次数排列。",
+                                failure.errorNumber());
 }

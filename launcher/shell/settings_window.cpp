@@ -198,11 +198,15 @@ void SettingsWindow::SaveSettings() {
     const std::int32_t key = chosenKey();
     host_.replaceHotkey(
         HotkeyModifiers(ctrlBox_->isChecked(), shiftBox_->isChecked(), altBox_->isChecked()), key);
-    if (autostartBox_->isChecked())
-        platform::WriteRegistryText(AutostartPath,
-                                    host_.state->ProgramFolder + host_.state->ExeName);
-    else
-        platform::DeleteRegistryValue(AutostartPath);
+    // A failed write of the autostart entry stays silent, but the setting then holds what
+    // the system holds, never a tick that was not written.
+    const bool autostartWritten =
+        autostartBox_->isChecked()
+            ? platform::WriteRegistryText(AutostartPath,
+                                          host_.state->ProgramFolder + host_.state->ExeName)
+            : platform::DeleteRegistryValue(AutostartPath);
+    values.AutoStart = autostartWritten ? autostartBox_->isChecked()
+                                        : platform::RegistryValueExists(AutostartPath);
     values.Key = key;
     values.Ctrl = ctrlBox_->isChecked();
     values.Shift = shiftBox_->isChecked();

@@ -17,5 +17,10 @@ void LaunchUpdater(const AppState& state, const std::function<void()>& saveAll) 
         return;
     }
     saveAll();
-    platform::RunAndWait(state.UpdaterPath, UpdaterArguments(state));
+    const platform::ProcessRun run =
+        platform::RunAndWait(state.UpdaterPath, UpdaterArguments(state));
+    if (!run.started())
+        ui::MessageBox(platform::WithReason("无法启动更新程序 " + state.UpdaterPath + "。",
+                                            run.start.errorNumber()),
+                       platform::kMbIconError, "错误：");
 }

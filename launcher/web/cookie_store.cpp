@@ -47,8 +47,9 @@ public:
         // A write that failed (a full disk, a read-only folder) left the file behind the
         // jar: the next cookies filed write it again, whether they change it or not.
         if (fileWritable_ && (after != before || fileBehind_)) {
-            platform::MakeFolder(platform::FolderOf(file_));
-            fileBehind_ = !platform::WriteWholeFile(file_, after);
+            // A folder that cannot be made shows in the failed write.
+            (void)platform::MakeFolder(platform::FolderOf(file_));
+            fileBehind_ = !platform::WriteWholeFile(file_, after).ok();
         }
     }
 

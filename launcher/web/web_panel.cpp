@@ -79,7 +79,8 @@ void WebPanel::showPage(const QString& address) {
     if (!viewTried_) {
         viewTried_ = true;
         view_ = LoadPageView(programFolder_, this, [](const QUrl& link) {
-            platform::ShellOpen(link.toString(QUrl::FullyEncoded).toStdString(), "", "");
+            (void)platform::ShellOpen(link.toString(QUrl::FullyEncoded).toStdString(), "",
+                                      "");  // a failure tells the user itself
         });
         if (view_) {
             setAttribute(Qt::WA_TransparentForMouseEvents, false);

@@ -52,13 +52,13 @@ bool WriteRegistryText(const std::string& path, const std::string& text) {
                               "\nExec=" + base::ExecValue({text}) +
                               "\nX-GNOME-Autostart-enabled=true\n";
     return QDir().mkpath(QString::fromStdString(FolderOf(entryPath))) &&
-           WriteWholeFile(entryPath, entry);
+           WriteWholeFile(entryPath, entry).ok();
 }
 
 bool DeleteRegistryValue(const std::string& path) {
     const std::optional<std::string> valueName = base::RunValueName(path);
     return valueName && AutoStartEntryExists(*valueName) &&
-           RemoveFile(AutoStartEntryPath(*valueName));
+           RemoveFile(AutoStartEntryPath(*valueName)).ok();
 }
 
 }  // namespace platform

@@ -100,55 +100,77 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
     return entries;
 }
 
-bool MakeFolder(const std::string& folder) {
-    return mkdir(folder.c_str(), 0777) == 0 || (errno == EEXIST && IsFolder(folder));
+OsResult MakeFolder(const std::string& folder) {
+    if (mkdir(folder.c_str(), 0777) == 0)
+        return {};
+    const int error = errno;
+    if (error == EEXIST)
+        return IsFolder(folder) ? OsResult() : OsResult::Failure(ENOTDIR, folder);
+    return OsResult::Failure(error, folder);
 }
 
-bool WriteFile(const std::string& path, std::string_view bytes) {
+OsResult WriteFile(const std::string& path, std::string_view bytes) {
     const int fd = openRetrying(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        return false;
+        return OsResult::LastError(path);
     const bool written = writeAll(fd, bytes);
+    const int error = errno;
     // Starts writing to the disk now, so that the blocks are placed before the first sync
     // and that sync's journal commit covers every file written so far.
     if (written)
         sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-    return close(fd) == 0 && written;
+    if (close(fd) != 0 && written)
+        return OsResult::LastError(path);
+    return written ? OsResult() : OsResult::Failure(error, path);
 }
 
-bool SyncFile(const std::string& path) {
+OsResult SyncFile(const std::string& path) {
     const int fd = openRetrying(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return OsResult::LastError(path);
     // A write-back error that nobody has seen yet is reported to this new descriptor too.
     const bool synced = fsync(fd) == 0;
-    return close(fd) == 0 && synced;
+    const int error = errno;
+    if (close(fd) != 0 && synced)
+        return OsResult::LastError(path);
+    return synced ? OsResult() : OsResult::Failure(error, path);
 }
 
-FileRead::Failure ReadFileInPieces(const std::string& path, std::uint64_t maxBytes,
-                                   const FilePieceReader& reader) {
+FileRead ReadFileInPieces(const std::string& path, std::uint64_t maxBytes,
+                          const FilePieceReader& reader) {
+    FileRead result;
     const int fd = openRetrying(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
+        result.errorNumber = errno;
         const bool missing = errno == ENOENT || errno == ENOTDIR;
-        return missing ? FileRead::Failure::Missing : FileRead::Failure::Unreadable;
+        result.failure = missing ? FileRead::Failure::Missing : FileRead::Failure::Unreadable;
+        return result;
     }
-    const FileRead::Failure failure =
+    result.failure =
         ReadToEnd([fd](char* buffer, std::size_t size) { return readRetrying(fd, buffer, size); },
                   [fd] { return sizeOf(fd); }, maxBytes, reader);
+    if (result.failure != FileRead::Failure::None)
+        result.errorNumber = result.failure == FileRead::Failure::TooLarge ? EFBIG : errno;
     close(fd);
-    return failure;
+    return result;
 }
 
-bool WriteWholeFile(const std::string& path, std::string_view bytes) {
+OsResult WriteWholeFile(const std::string& path, std::string_view bytes) {
     std::string temp;
     const int fd = makeFileBeside(path, temp);
     if (fd < 0)
-        return false;
+        return OsResult::LastError(path);
     copyPermissions(path, fd);
-    const bool written = writeAll(fd, bytes) && fsync(fd) == 0;
-    if (close(fd) != 0 || !written || !RenameFile(temp, path)) {
+    OsResult result;
+    if (!writeAll(fd, bytes) || fsync(fd) != 0)
+        result = OsResult::LastError(path);
+    if (close(fd) != 0 && result)
+        result = OsResult::LastError(path);
+    if (result)
+        result = RenameFile(temp, path);
+    if (!result) {
         unlink(temp.c_str());
-        return false;
+        return OsResult::Failure(result.errorNumber(), path);
     }
     return SyncFolder(FolderOf(path));
 }
@@ -163,26 +185,29 @@ bool IsFolder(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool RenameFile(const std::string& from, const std::string& to) {
-    return rename(from.c_str(), to.c_str()) == 0;
+OsResult RenameFile(const std::string& from, const std::string& to) {
+    return rename(from.c_str(), to.c_str()) == 0 ? OsResult() : OsResult::LastError(to);
 }
 
-bool RemoveFile(const std::string& path) {
-    return unlink(path.c_str()) == 0 || errno == ENOENT;
+OsResult RemoveFile(const std::string& path) {
+    return unlink(path.c_str()) == 0 || errno == ENOENT ? OsResult() : OsResult::LastError(path);
 }
 
-bool RemoveEmptyFolder(const std::string& folder) {
-    return rmdir(folder.c_str()) == 0 || errno == ENOENT;
+OsResult RemoveEmptyFolder(const std::string& folder) {
+    return rmdir(folder.c_str()) == 0 || errno == ENOENT ? OsResult() : OsResult::LastError(folder);
 }
 
-bool SyncFolder(const std::string& folder) {
+OsResult SyncFolder(const std::string& folder) {
     const int fd = openRetrying(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return OsResult::LastError(folder);
     // Some file systems (shared and network folders) cannot flush a folder and say so with
     // EINVAL or ENOTSUP: its names are then as durable as they can make them, which is done.
     const bool synced = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
-    return close(fd) == 0 && synced;
+    const int error = errno;
+    if (close(fd) != 0 && synced)
+        return OsResult::LastError(folder);
+    return synced ? OsResult() : OsResult::Failure(error, folder);
 }
 
 void AdviseLargePages(char* buffer, std::size_t bytes) {

@@ -70,25 +70,28 @@ bool KillProcessOfProgram(int pid, const std::string& programName,
     return ended;
 }
 
-int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& workingFolder) {
+ProcessRun RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingFolder) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     SpawnActions spawn;
-    if (!workingFolder.empty() &&
-        posix_spawn_file_actions_addchdir_np(&spawn.actions, workingFolder.c_str()) != 0)
-        return -1;
+    if (!workingFolder.empty()) {
+        if (const int error =
+                posix_spawn_file_actions_addchdir_np(&spawn.actions, workingFolder.c_str()))
+            return {-1, OsResult::Failure(error, workingFolder)};
+    }
     pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), &spawn.actions, nullptr, argv.data(), environ) != 0)
-        return -1;
+    if (const int error =
+            posix_spawn(&child, program.c_str(), &spawn.actions, nullptr, argv.data(), environ))
+        return {-1, OsResult::Failure(error, program)};
     int status = 0;
     while (waitpid(child, &status, 0) < 0)
         if (errno != EINTR)
-            return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return {-1, OsResult::LastError(program)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
 }
 
 }  // namespace platform

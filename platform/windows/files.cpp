@@ -1,12 +1,14 @@
 #include "platform/files.h"
 
 #include "platform/file_pieces.h"
+#include "platform/windows/error_number.h"
 #include "platform/windows/wide_text.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <utility>
 
 namespace platform {
@@ -57,8 +59,10 @@ bool writeAll(HANDLE file, std::string_view bytes) {
     constexpr std::size_t kMaxWrite = std::size_t{1} << 30;  // a DWORD's worth, with room
     while (!bytes.empty()) {
         const std::size_t allowed = AllowedByWriteLimit(std::min(bytes.size(), kMaxWrite));
-        if (allowed == 0)
+        if (allowed == 0) {
+            SetLastError(ERROR_DISK_FULL);
             return false;
+        }
         DWORD written = 0;
         if (!::WriteFile(file, bytes.data(), static_cast<DWORD>(allowed), &written, nullptr) ||
             written == 0)
@@ -106,19 +110,26 @@ bool isMissing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
+// The failure of the last Windows call on subject.
+OsResult lastFailure(const std::string& subject) {
+    return OsResult::Failure(ErrnoOfWindowsError(GetLastError()), subject);
+}
+
 // Puts the written file temp in the place of path in one step. ReplaceFileW keeps the
 // permissions and attributes of the file it replaces and works while others read it (they
 // share it for deleting, as every reader here does); a name that is new takes a rename.
-bool putInPlace(const std::string& temp, const std::string& path) {
+OsResult putInPlace(const std::string& temp, const std::string& path) {
     if (IsFolder(path))
-        return false;
+        return OsResult::Failure(EISDIR, path);
     const std::wstring wideTemp = WideFromUtf8(temp);
     const std::wstring widePath = WideFromUtf8(path);
     if (ReplaceFileW(widePath.c_str(), wideTemp.c_str(), nullptr,
                      REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
                      nullptr))
-        return true;
-    return GetLastError() == ERROR_FILE_NOT_FOUND && RenameFile(temp, path);
+        return {};
+    if (GetLastError() != ERROR_FILE_NOT_FOUND)
+        return lastFailure(path);
+    return RenameFile(temp, path);
 }
 
 }  // namespace
@@ -150,46 +161,69 @@ std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) {
     return entries;
 }
 
-bool MakeFolder(const std::string& folder) {
+OsResult MakeFolder(const std::string& folder) {
     const std::wstring wide = WideFromUtf8(folder);
-    return !wide.empty() && (CreateDirectoryW(wide.c_str(), nullptr) ||
-                             (GetLastError() == ERROR_ALREADY_EXISTS && IsFolder(folder)));
+    if (wide.empty())
+        return OsResult::Failure(EINVAL, folder);
+    if (CreateDirectoryW(wide.c_str(), nullptr))
+        return {};
+    if (GetLastError() == ERROR_ALREADY_EXISTS)
+        return IsFolder(folder) ? OsResult() : OsResult::Failure(ENOTDIR, folder);
+    return lastFailure(folder);
 }
 
-bool WriteFile(const std::string& path, std::string_view bytes) {
+OsResult WriteFile(const std::string& path, std::string_view bytes) {
     Handle file = openFile(path, GENERIC_WRITE, CREATE_ALWAYS);
     if (!file.ok())
-        return false;
-    const bool written = writeAll(file.get(), bytes);
-    return file.close() && written;
+        return lastFailure(path);
+    if (!writeAll(file.get(), bytes))
+        return lastFailure(path);
+    return file.close() ? OsResult() : lastFailure(path);
 }
 
-bool SyncFile(const std::string& path) {
+OsResult SyncFile(const std::string& path) {
     // Flushing needs write access; the content stays as it is.
     Handle file = openFile(path, GENERIC_WRITE, OPEN_EXISTING);
-    return file.ok() && FlushFileBuffers(file.get()) && file.close();
+    return file.ok() && FlushFileBuffers(file.get()) && file.close() ? OsResult()
+                                                                     : lastFailure(path);
 }
 
-FileRead::Failure ReadFileInPieces(const std::string& path, std::uint64_t maxBytes,
-                                   const FilePieceReader& reader) {
+FileRead ReadFileInPieces(const std::string& path, std::uint64_t maxBytes,
+                          const FilePieceReader& reader) {
+    FileRead result;
     Handle file = openFile(path, GENERIC_READ, OPEN_EXISTING);
-    if (!file.ok())
-        return isMissing(GetLastError()) ? FileRead::Failure::Missing
-                                         : FileRead::Failure::Unreadable;
-    return ReadToEnd(
+    if (!file.ok()) {
+        const DWORD error = GetLastError();
+        result.failure =
+            isMissing(error) ? FileRead::Failure::Missing : FileRead::Failure::Unreadable;
+        result.errorNumber = ErrnoOfWindowsError(error);
+        return result;
+    }
+    result.failure = ReadToEnd(
         [&file](char* buffer, std::size_t size) { return readPiece(file.get(), buffer, size); },
         [&file] { return sizeOf(file.get()); }, maxBytes, reader);
+    if (result.failure != FileRead::Failure::None)
+        result.errorNumber = result.failure == FileRead::Failure::TooLarge
+                                 ? EFBIG
+                                 : ErrnoOfWindowsError(GetLastError());
+    return result;
 }
 
-bool WriteWholeFile(const std::string& path, std::string_view bytes) {
+OsResult WriteWholeFile(const std::string& path, std::string_view bytes) {
     std::string temp;
     Handle file = makeFileBeside(path, temp);
     if (!file.ok())
-        return false;
-    const bool written = writeAll(file.get(), bytes) && FlushFileBuffers(file.get());
-    if (!file.close() || !written || !putInPlace(temp, path)) {
-        RemoveFile(temp);
-        return false;
+        return lastFailure(path);
+    OsResult result;
+    if (!writeAll(file.get(), bytes) || !FlushFileBuffers(file.get()))
+        result = lastFailure(path);
+    if (!file.close() && result)
+        result = lastFailure(path);
+    if (result)
+        result = putInPlace(temp, path);
+    if (!result) {
+        (void)RemoveFile(temp);
+        return OsResult::Failure(result.errorNumber(), path);
     }
     return SyncFolder(FolderOf(path));
 }
@@ -204,28 +238,35 @@ bool IsFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool RenameFile(const std::string& from, const std::string& to) {
+OsResult RenameFile(const std::string& from, const std::string& to) {
     const std::wstring wideFrom = WideFromUtf8(from);
     const std::wstring wideTo = WideFromUtf8(to);
-    return !wideFrom.empty() && !wideTo.empty() &&
-           MoveFileExW(wideFrom.c_str(), wideTo.c_str(), kDurableReplace);
+    if (wideFrom.empty() || wideTo.empty())
+        return OsResult::Failure(EINVAL, to);
+    return MoveFileExW(wideFrom.c_str(), wideTo.c_str(), kDurableReplace) ? OsResult()
+                                                                          : lastFailure(to);
 }
 
-bool RemoveFile(const std::string& path) {
+OsResult RemoveFile(const std::string& path) {
     const std::wstring wide = WideFromUtf8(path);
-    return !wide.empty() && (DeleteFileW(wide.c_str()) || isMissing(GetLastError()));
+    if (wide.empty())
+        return OsResult::Failure(EINVAL, path);
+    return DeleteFileW(wide.c_str()) || isMissing(GetLastError()) ? OsResult() : lastFailure(path);
 }
 
-bool RemoveEmptyFolder(const std::string& folder) {
+OsResult RemoveEmptyFolder(const std::string& folder) {
     const std::wstring wide = WideFromUtf8(folder);
-    return !wide.empty() && (RemoveDirectoryW(wide.c_str()) || isMissing(GetLastError()));
+    if (wide.empty())
+        return OsResult::Failure(EINVAL, folder);
+    return RemoveDirectoryW(wide.c_str()) || isMissing(GetLastError()) ? OsResult()
+                                                                       : lastFailure(folder);
 }
 
 // Windows lets no program flush a folder's names; renames are written through
 // (MOVEFILE_WRITE_THROUGH) and the file system's journal keeps made and deleted names. What
 // is left to check is that the folder is there.
-bool SyncFolder(const std::string& folder) {
-    return IsFolder(folder);
+OsResult SyncFolder(const std::string& folder) {
+    return IsFolder(folder) ? OsResult() : OsResult::Failure(ENOENT, folder);
 }
 
 // Windows gives large pages only to memory allocated for them, with a privilege that users

@@ -1,10 +1,12 @@
 #include "platform/process.h"
 
+#include "platform/windows/error_number.h"
 #include "platform/windows/wide_text.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cwctype>
 
 namespace platform {
@@ -82,35 +84,36 @@ bool KillProcessOfProgram(int pid, const std::string& programName,
            WaitForSingleObject(process.get(), wait) == WAIT_OBJECT_0;
 }
 
-int RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-               const std::string& workingFolder) {
+ProcessRun RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingFolder) {
+    const ProcessRun notUtf8{-1, OsResult::Failure(EINVAL, program)};  // no text of ours
     const std::wstring wideProgram = WideFromUtf8(program);
     if (wideProgram.empty())
-        return -1;
+        return notUtf8;
     std::wstring commandLine = quotedArgument(wideProgram);
     for (const std::string& argument : arguments) {
         const std::wstring wide = WideFromUtf8(argument);
         if (wide.empty() && !argument.empty())
-            return -1;  // not UTF-8: no argument of ours
+            return notUtf8;
         commandLine += L" " + quotedArgument(wide);
     }
     const std::wstring folder = WideFromUtf8(workingFolder);
     if (!workingFolder.empty() && folder.empty())
-        return -1;
+        return notUtf8;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(wideProgram.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
                         CREATE_UNICODE_ENVIRONMENT, nullptr,
                         folder.empty() ? nullptr : folder.c_str(), &startup, &started))
-        return -1;
+        return {-1, OsResult::Failure(ErrnoOfWindowsError(GetLastError()), program)};
     CloseHandle(started.hThread);
     const ProcessHandle process(started.hProcess);
     DWORD exitCode = 0;
     if (WaitForSingleObject(process.get(), INFINITE) != WAIT_OBJECT_0 ||
         !GetExitCodeProcess(process.get(), &exitCode))
-        return -1;
-    return static_cast<int>(exitCode);
+        return {-1, OsResult::Failure(ErrnoOfWindowsError(GetLastError()), program)};
+    return {static_cast<int>(exitCode), {}};
 }
 
 }  // namespace platform

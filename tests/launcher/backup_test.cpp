@@ -69,7 +69,7 @@ TEST(Backup, ARestoreOverlaysTheBackupOnTheDataFolderInOneStep) {
                                   {"data1.data", "new items"},
                                   {"data2.data", "only in data"},
                                   {"set.data", "settings"}});
-    ASSERT_EQ(RestoreDataFiles(folders.backup, folders.data), RestoreResult::Done);
+    ASSERT_EQ(RestoreDataFiles(folders.backup, folders.data).result, RestoreResult::Done);
     EXPECT_EQ(Folders::read(folders.data), (Files{{"count.data", "old count"},
                                                   {"data1.data", "old items"},
                                                   {"data2.data", "only in data"},
@@ -80,9 +80,9 @@ TEST(Backup, AMissingOrEmptyBackupRestoresNothing) {
     Folders folders;
     const Files data{{"count.data", "c"}, {"set.data", "s"}};
     Folders::write(folders.data, data);
-    EXPECT_EQ(RestoreDataFiles(folders.backup, folders.data), RestoreResult::Done);
+    EXPECT_EQ(RestoreDataFiles(folders.backup, folders.data).result, RestoreResult::Done);
     QDir().mkpath(QString::fromStdString(folders.backup));
-    EXPECT_EQ(RestoreDataFiles(folders.backup, folders.data), RestoreResult::Done);
+    EXPECT_EQ(RestoreDataFiles(folders.backup, folders.data).result, RestoreResult::Done);
     EXPECT_EQ(Folders::read(folders.data), data);
 }
 
@@ -94,7 +94,7 @@ TEST(Backup, AFullDiskLosesNothing) {
     Folders::write(folders.backup, backup);
 
     platform::SetWriteLimitForTesting(100);
-    EXPECT_EQ(RestoreDataFiles(folders.backup, folders.data), RestoreResult::DataNotWritten);
+    EXPECT_EQ(RestoreDataFiles(folders.backup, folders.data).result, RestoreResult::DataNotWritten);
     EXPECT_EQ(Folders::read(folders.data), data);
     EXPECT_FALSE(BackUpDataFiles(folders.data, folders.backup));
     Files backupAfter = Folders::read(folders.backup);

@@ -147,7 +147,7 @@ TEST(DataFolderCrash, SaveKilledAtAnyMomentLeavesTheOldOrTheNewSet) {
     std::map<bool, int> newSetAfterKillDuringSave;
     for (int k = -1; k < kKills; ++k) {
         const char target = current == 'A' ? 'B' : 'A';
-        WorkingChild child([&] { return ReplaceDataFiles(folder, files.at(target)); });
+        WorkingChild child([&] { return ReplaceDataFiles(folder, files.at(target)).ok(); });
         ASSERT_EQ(child.NextSignal(), 'S');
         const Clock::time_point started = Clock::now();
         const bool ended = child.NextSignal(k < 0 ? Clock::duration(std::chrono::seconds(60))
@@ -233,7 +233,7 @@ struct ProgramFolders {
     const std::vector<DataFile> a = storeFilesOf('A', 0.25);
     const std::vector<DataFile> b = storeFilesOf('B', 0.25);
 
-    ProgramFolders() { platform::MakeFolder(data); }
+    ProgramFolders() { EXPECT_TRUE(platform::MakeFolder(data)); }
 
     const std::vector<DataFile>& variant(int run) const { return run % 2 == 0 ? a : b; }
 
@@ -259,7 +259,7 @@ TEST(DataFolderCrash, BackupKilledAtAnyMomentLeavesTheOldOrTheNewBackup) {
         backupBefore = dataSetOf(folders.backup);
         backupAfter = overlay(dataSet, backupBefore);
     };
-    runs.work = [&] { return BackUpDataFiles(folders.data, folders.backup); };
+    runs.work = [&] { return BackUpDataFiles(folders.data, folders.backup).ok(); };
     runs.check = [&](int run, bool ended) {
         folders.recover();
         const FileSet found = dataSetOf(folders.backup);
@@ -285,7 +285,7 @@ TEST(DataFolderCrash, RestoreKilledAtAnyMomentLeavesTheOldOrTheRestoredSet) {
         dataAfter = overlay(backupSet, dataBefore);
     };
     runs.work = [&] {
-        return RestoreDataFiles(folders.backup, folders.data) == RestoreResult::Done;
+        return RestoreDataFiles(folders.backup, folders.data).result == RestoreResult::Done;
     };
     runs.check = [&](int run, bool ended) {
         folders.recover();

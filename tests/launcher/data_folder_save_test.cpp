@@ -150,17 +150,18 @@ TEST_F(DataFolderSave, RecoveryFinishesACommittedSaveAndDropsAnUnfinishedOne) {
     const std::string staging = folder_ + ".store-save/";
     for (const DeathPoint& point : points) {
         SCOPED_TRACE(point.name);
-        platform::MakeFolder(staging);
+        ASSERT_TRUE(platform::MakeFolder(staging));
         for (std::size_t k = 0; k < point.staged; ++k)
-            platform::WriteFile(staging + kNewSet[k].Name, kNewSet[k].Bytes);
-        if (*point.marker)
-            platform::WriteFile(staging + point.marker, point.markerText);
+            ASSERT_TRUE(platform::WriteFile(staging + kNewSet[k].Name, kNewSet[k].Bytes));
+        if (*point.marker) {
+            ASSERT_TRUE(platform::WriteFile(staging + point.marker, point.markerText));
+        }
         if (point.strayDeleted) {
             for (const char* stray : {"data2.data", "data3.data", "notes.data"})
-                platform::RemoveFile(folder_ + stray);
+                ASSERT_TRUE(platform::RemoveFile(folder_ + stray));
         }
         for (std::size_t k = 0; k < point.moved; ++k)
-            platform::RenameFile(staging + kNewSet[k].Name, folder_ + kNewSet[k].Name);
+            ASSERT_TRUE(platform::RenameFile(staging + kNewSet[k].Name, folder_ + kNewSet[k].Name));
 
         EXPECT_TRUE(RecoverDataFolder(folder_));
         expectCleanFolderHolding(point.newSetCounts ? kNewSet : kOldSet);

@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -141,8 +142,14 @@ protected:
     static std::string box(const std::string& title, int flags, const std::string& text) {
         return title + "|" + std::to_string(flags) + "|" + text;
     }
+    // The system's reason that the fault gives every write.
+    static int faultError() { return GetParam() == Fault::ReadOnlyFolder ? EROFS : ENOSPC; }
+    platform::OsResult failure(const std::string& subject = {}) const {
+        return platform::OsResult::Failure(faultError(), subject);
+    }
     std::string saveFailed() const {
-        return box("错误：", platform::kMbIconError, SaveFailedText(launcher_.dataFolder()));
+        return box("错误：", platform::kMbIconError,
+                   SaveFailedText(launcher_.dataFolder(), failure()));
     }
 
     // After the fault is lifted, a save writes this run's whole store, and the backup and the
@@ -184,9 +191,11 @@ TEST_P(DiskFaults, ABackupThatFailsKeepsTheOldBackupAndSaysSo) {
     platform::SetNextMessageBoxAnswers({platform::kIdOk, platform::kIdOk});
     window_->programCommands().BackupOrRestore(DataCopy::Backup);
     EXPECT_EQ(boxes(),
-              (std::vector<std::string>{saveFailed(), box("提示：", platform::kMbIconError,
-                                                          "备份未完成：有数据文件无法复制到“" +
-                                                              backupFolder() + "”。")}));
+              (std::vector<std::string>{
+                  saveFailed(), box("提示：", platform::kMbIconError,
+                                    platform::WithReason("备份未完成：有数据文件无法复制到“" +
+                                                             backupFolder() + "”。",
+                                                         faultError()))}));
     EXPECT_EQ(filesIn(backupFolder()), backupBefore_);
     EXPECT_EQ(filesIn(launcher_.dataFolder()), dataBefore_);
     expectNothingLost("新分类");
@@ -199,10 +208,12 @@ TEST_P(DiskFaults, ARestoreThatFailsKeepsTheDataAndTheRunAndSaysSo) {
     applyFault();
     platform::SetNextMessageBoxAnswers({platform::kIdOk, platform::kIdOk});
     window_->programCommands().BackupOrRestore(DataCopy::Restore);
-    EXPECT_EQ(boxes(), (std::vector<std::string>{saveFailed(),
-                                                 box("提示：", platform::kMbIconError,
-                                                     "无法恢复备份：“" + launcher_.dataFolder() +
-                                                         "”无法写入，数据没有改变。")}));
+    EXPECT_EQ(boxes(), (std::vector<std::string>{
+                           saveFailed(),
+                           box("提示：", platform::kMbIconError,
+                               platform::WithReason("无法恢复备份：“" + launcher_.dataFolder() +
+                                                        "”无法写入，数据没有改变。",
+                                                    faultError()))}));
     EXPECT_FALSE(appState().RestartRequested);
     EXPECT_FALSE(appState().SkipSave);
     EXPECT_EQ(filesIn(launcher_.dataFolder()), dataBefore_);
@@ -228,13 +239,13 @@ TEST_P(DiskFaults, UsageCountsThatCannotBeSavedAreToldOnceAndKept) {
         waitFor([] { return false; }, 100);  // the counts are written after the start
     }
     EXPECT_EQ(boxes(), std::vector<std::string>{box("错误：", platform::kMbIconError,
-                                                    UsageSaveFailedText(usageFile()))});
+                                                    UsageSaveFailedText(failure(usageFile())))});
     EXPECT_EQ(platform::ReadWholeFile(usageFile(), 1 << 20).bytes, usageBefore);
     liftFault();
     LaunchSelectedItem(open, store(), appState(), usageCounts());
     waitFor([] { return false; }, 100);
     UsageCounts saved;
-    saved.Load(usageFile());
+    ASSERT_TRUE(saved.Load(usageFile()));
     EXPECT_EQ(saved.Of(program).count, 3);
     EXPECT_EQ(saved.Of("/usr/bin/earlier").count, 1);
     EXPECT_EQ(boxes().size(), 1u);

@@ -35,7 +35,7 @@ struct IndexedStore {
     void loadUsage(const std::string& lines) {
         const std::string path = temp.path().toStdString() + "/usage.txt";
         std::ofstream(path) << lines;
-        usage.Load(path);
+        ASSERT_TRUE(usage.Load(path));
     }
     std::vector<std::string> find(const std::string& query) {
         index.Update(store, usage);

@@ -4,8 +4,14 @@
 #include "base/text_codec.h"
 #include "platform/files.h"
 #include "support/temp_folder.h"
+#ifdef __linux__
+#include "support/small_disk.h"
+#endif
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -13,8 +19,8 @@ namespace {
 class Folders {
 public:
     Folders() {
-        platform::MakeFolder(programPath());
-        platform::MakeFolder(dataPath());
+        EXPECT_TRUE(platform::MakeFolder(programPath()));
+        EXPECT_TRUE(platform::MakeFolder(dataPath()));
     }
     std::string programPath() const { return root_.path() + "/program/"; }
     std::string dataPath() const { return programPath() + "data/"; }
@@ -34,11 +40,12 @@ std::string readFile(const std::string& path) {
 
 TEST(SettingsFile, FirstStartWritesTheDefaultTextAndReadsIt) {
     Folders folders;
-    platform::RemoveEmptyFolder(folders.dataPath());  // a first start has no "data" at all
+    ASSERT_TRUE(platform::RemoveEmptyFolder(folders.dataPath()));  // a first start has no "data"
 
-    const std::optional<Settings> values = LoadSettingsFile(folders.settingsPath());
+    const SettingsFileRead read = LoadSettingsFile(folders.settingsPath());
 
-    ASSERT_TRUE(values);
+    ASSERT_TRUE(read.ok());
+    const Settings* values = &read.values;
     const std::string expected =
         "[data]\r\nAuthor=OlvadiII\r\nDiaphaneity=0\r\nWidth=600\r\nHeight=340\r\nCtrl=0\r\n"
         "Alt=0\r\nShift=0\r\nKey=0\r\nClassFont=\xcb\xce\xcc\xe5\r\nClassFontBold=0\r\n"
@@ -67,18 +74,64 @@ TEST(SettingsFile, RefusesFilesThatAreNotTheLaunchersOwnAndLeavesThemAlone) {
     for (const std::string& bytes : files) {
         Folders folders;
         writeFile(folders.settingsPath(), bytes);
-        EXPECT_FALSE(LoadSettingsFile(folders.settingsPath())) << bytes;
+        EXPECT_EQ(LoadSettingsFile(folders.settingsPath()).outcome,
+                  SettingsFileRead::Outcome::NotOurs)
+            << bytes;
         EXPECT_EQ(readFile(folders.settingsPath()), bytes);
     }
 }
 
-TEST(SettingsFile, RefusesWhenTheDataFolderCannotBeMade) {
-    Folders folders;
-    platform::RemoveEmptyFolder(folders.dataPath());
-    // A file where the folder should be: neither the folder nor the default file can be made.
-    writeFile(folders.programPath() + "data", "not a folder");
-    EXPECT_FALSE(LoadSettingsFile(folders.settingsPath()));
+// A folder or file that cannot be made or read is named with the system's reason, never
+// taken for a damaged file that the user should delete.
+TEST(SettingsFile, AFolderOrFileThatCannotBeMadeOrReadIsToldWithItsReason) {
+    struct Case {
+        const char* what;
+        std::function<void(const Folders&)> arrange;
+        int errorNumber;
+    };
+    const Case cases[] = {
+        {"a file where the data folder should be",
+         [](const Folders& f) {
+             ASSERT_TRUE(platform::RemoveEmptyFolder(f.dataPath()));
+             writeFile(f.programPath() + "data", "not a folder");
+         },
+         ENOTDIR},
+        {"a folder where the settings file should be",
+         [](const Folders& f) { ASSERT_TRUE(platform::MakeFolder(f.settingsPath())); }, EISDIR},
+        {"a folder that the default file cannot be written to",
+         [](const Folders&) { platform::SetWriteLimitForTesting(0); }, ENOSPC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folders folders;
+        c.arrange(folders);
+        const SettingsFileRead read = LoadSettingsFile(folders.settingsPath());
+        platform::SetWriteLimitForTesting(std::nullopt);
+        EXPECT_EQ(read.outcome, SettingsFileRead::Outcome::Unavailable);
+        EXPECT_EQ(read.failure.errorNumber(), c.errorNumber);
+        const std::string text = SettingsUnavailableText(folders.settingsPath(), read.failure);
+        EXPECT_NE(text.find(folders.settingsPath()), std::string::npos) << text;
+        EXPECT_NE(text.find(platform::ErrorReasonText(c.errorNumber)), std::string::npos) << text;
+        EXPECT_EQ(text.find("删除"), std::string::npos) << text;
+    }
 }
+
+#ifdef __linux__
+// A read-only file system (a folder's permissions do not stop root, a read-only mount does).
+TEST(SettingsFile, AReadOnlyProgramFolderIsToldAsSuch) {
+    Folders folders;
+    ASSERT_TRUE(platform::RemoveEmptyFolder(folders.dataPath()));
+    SmallDisk disk(folders.programPath());
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot();
+    ASSERT_TRUE(disk.SetReadOnly(true));
+    const SettingsFileRead read = LoadSettingsFile(folders.settingsPath());
+    EXPECT_EQ(read.outcome, SettingsFileRead::Outcome::Unavailable);
+    EXPECT_EQ(read.failure.errorNumber(), EROFS);
+    EXPECT_NE(SettingsUnavailableText(folders.settingsPath(), read.failure).find("只读文件系统"),
+              std::string::npos);
+}
+#endif
 
 struct KeyCase {
     const char* line;
@@ -134,8 +187,9 @@ TEST(SettingsFile, DamagedFilesAreReadByTheRulesWithoutHarm) {
     for (const Case& c : cases) {
         Folders folders;
         writeFile(folders.settingsPath(), c.bytes);
-        const std::optional<Settings> values = LoadSettingsFile(folders.settingsPath());
-        ASSERT_TRUE(values);
+        const SettingsFileRead read = LoadSettingsFile(folders.settingsPath());
+        ASSERT_TRUE(read.ok());
+        const Settings* values = &read.values;
         EXPECT_EQ(values->ClassFont.rfind(c.classFontPrefix, 0), 0u) << values->ClassFont;
         if (c.classFontSize) {
             EXPECT_EQ(values->ClassFont.size(), c.classFontSize);

@@ -51,7 +51,7 @@ protected:
     }
     std::vector<std::string> dataFiles() const { return FindFiles(dataFolder_, "*.data"); }
     bool save(Store& store) const {
-        return ReplaceDataFiles(dataFolder_, StoreFiles(store, kSettingsBytes));
+        return ReplaceDataFiles(dataFolder_, StoreFiles(store, kSettingsBytes)).ok();
     }
     Store load() const {
         Store store;

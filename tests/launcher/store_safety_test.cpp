@@ -5,11 +5,13 @@
 #include "items_test_window.h"
 #include "launcher/core/data_folder.h"
 #include "launcher/core/save_all.h"
+#include "launcher/core/usage_counts.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -116,6 +118,29 @@ TEST(StoreSafety, AnUnreadableDataFileIsReportedAndNoSaveWritesOverTheStore) {
                   settingsWithSize(window.outerSize().width(), window.outerSize().height()));
         EXPECT_EQ(boxesSince(boxesBefore).size(), 1u);  // the saves succeeded silently
     }
+}
+
+// A usage file that exists but cannot be read (here a folder in its place, which root cannot
+// read either) is reported at the load with its reason, and no start writes over it.
+TEST(StoreSafety, AnUnreadableUsageFileIsReportedAndNeverWrittenOver) {
+    ItemsTestLauncher launcher(kThreeCategories);
+    const std::string usage = launcher.dataFolder() + kUsageFileName;
+    fs::create_directory(usage);
+    LauncherTestFolders::writeFile(QString::fromStdString(usage + "/inside"), "kept");
+    const std::size_t boxesBefore = platform::ShownMessageBoxes().size();
+    platform::SetNextMessageBoxAnswers({platform::kIdOk});
+
+    MainWindow& window = launcher.start();
+
+    const auto boxes = boxesSince(boxesBefore);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "错误：");
+    EXPECT_EQ(boxes[0].text, UsageUnreadableText(platform::OsResult::Failure(EISDIR, usage)));
+    usageCounts().RecordStart("/usr/bin/tool", 1000);
+    EXPECT_TRUE(usageCounts().Save());  // nothing is written, the user was told
+    window.destroyWindow();
+    EXPECT_TRUE(fs::is_directory(usage));
+    EXPECT_EQ(LauncherTestFolders::readFile(QString::fromStdString(usage + "/inside")), "kept");
 }
 
 // What a save of an earlier run left and that cannot be finished or thrown away is reported
@@ -240,7 +265,9 @@ TEST(StoreSafety, ASaveThatFailsIsReportedWithTheFolder) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].title, "错误：");
         EXPECT_EQ(boxes[0].flags, platform::kMbIconError);
-        EXPECT_EQ(boxes[0].text, SaveFailedText(launcher.dataFolder()));
+        EXPECT_EQ(boxes[0].text,
+                  SaveFailedText(launcher.dataFolder(), platform::OsResult::Failure(ENOSPC, "")));
+        EXPECT_NE(boxes[0].text.find("磁盘已满"), std::string::npos);
         EXPECT_EQ(launcher.dataFiles(), before);
     }
 }

@@ -15,6 +15,7 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -150,23 +151,31 @@ TEST_F(FilesTest, WriteWholeFileKeepsThePermissionsOfTheFileItReplaces) {
 }
 #endif
 
-TEST_F(FilesTest, WriteWholeFileFailsWithoutTouchingTheOldFile) {
+// The failure names the file and carries the system's reason, so that a message can tell a
+// full disk from a missing folder.
+TEST_F(FilesTest, WriteWholeFileFailsWithItsReasonWithoutTouchingTheOldFile) {
     fs::create_directory(FsPath(Path("folder")));
     const struct {
         const char* what;
         const char* name;
         std::optional<std::uint64_t> writeLimit;
+        int errorNumber;
+        const char* reason;
     } cases[] = {
-        {"missing folder", "no/such/file", std::nullopt},
-        {"a folder in place of the file", "folder", std::nullopt},
-        {"disk full at the first byte", "file", 0},
-        {"disk full half way", "file", 5},
+        {"missing folder", "no/such/file", std::nullopt, ENOENT, "文件或文件夹不存在"},
+        {"a folder in place of the file", "folder", std::nullopt, EISDIR, "这是一个文件夹"},
+        {"disk full at the first byte", "file", 0, ENOSPC, "磁盘已满"},
+        {"disk full half way", "file", 5, ENOSPC, "磁盘已满"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Put("file", "old content");
         SetWriteLimitForTesting(c.writeLimit);
-        EXPECT_FALSE(WriteWholeFile(Path(c.name), "new content"));
+        const OsResult written = WriteWholeFile(Path(c.name), "new content");
+        EXPECT_FALSE(written);
+        EXPECT_EQ(written.errorNumber(), c.errorNumber);
+        EXPECT_EQ(written.Reason(), c.reason);
+        EXPECT_EQ(written.subject(), Path(c.name));
         SetWriteLimitForTesting(std::nullopt);
         EXPECT_EQ(ReadWholeFile(Path("file"), 100).bytes, "old content");
         EXPECT_TRUE(fs::is_directory(FsPath(Path("folder"))));
@@ -189,15 +198,15 @@ TEST_F(FilesTest, WriteWholeFileReplacesAFileThatIsOpenForReading) {
     Put("file", oldBytes);
     std::string read;
     bool replaced = false;
-    const Failure failure =
+    const FileRead result =
         ReadFileInPieces(Path("file"), kMaxDataFileBytes,
                          {[](std::uint64_t) {},
                           [&](std::string_view piece) {
                               if (!replaced)
-                                  replaced = WriteWholeFile(Path("file"), "new content");
+                                  replaced = WriteWholeFile(Path("file"), "new content").ok();
                               read.append(piece);
                           }});
-    EXPECT_EQ(failure, Failure::None);
+    EXPECT_EQ(result.failure, Failure::None);
     EXPECT_TRUE(replaced);
     EXPECT_EQ(read, oldBytes);
     EXPECT_EQ(ReadWholeFile(Path("file"), 100).bytes, "new content");

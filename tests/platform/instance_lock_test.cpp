@@ -20,11 +20,11 @@ TEST(InstanceLock, HeldByAnotherProcessUntilThatProcessEnds) {
         test_support::LockHolder holder(className);
         ASSERT_TRUE(holder.holding());
         EXPECT_EQ(AcquireInstanceLock(className), InstanceLock::kHeldByOther);
-        EXPECT_EQ(RunAndWait(kProbeProgram, {className}), kProbeRefused);
-        EXPECT_EQ(RunAndWait(kProbeProgram, {className + "_other"}), kProbeTook);
+        EXPECT_EQ(RunAndWait(kProbeProgram, {className}).exitCode, kProbeRefused);
+        EXPECT_EQ(RunAndWait(kProbeProgram, {className + "_other"}).exitCode, kProbeTook);
     }  // the holder is killed: a lock never outlives its process
     EXPECT_EQ(AcquireInstanceLock(className), InstanceLock::kTaken);
-    EXPECT_EQ(RunAndWait(kProbeProgram, {className}), kProbeRefused);
+    EXPECT_EQ(RunAndWait(kProbeProgram, {className}).exitCode, kProbeRefused);
 }
 
 TEST(InstanceLock, ClassNamesThatNameNoLock) {

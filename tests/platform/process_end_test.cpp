@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace platform {
 namespace {
 
@@ -27,9 +29,11 @@ TEST(KillProcessOfProgram, EndsOnlyAPositivePidOfTheNamedProgram) {
 
 TEST(RunAndWait, GivesTheExitCodeOrMinusOneWhenNothingStarts) {
     const std::string className = test_support::UniqueClassName();
-    EXPECT_EQ(RunAndWait(test_support::kProbeProgram, {className}), 0);
-    EXPECT_EQ(RunAndWait(test_support::kProbeProgram, {}), 3);
-    EXPECT_EQ(RunAndWait(test_support::kProbeProgram + ".missing", {className}), -1);
+    EXPECT_EQ(RunAndWait(test_support::kProbeProgram, {className}).exitCode, 0);
+    EXPECT_EQ(RunAndWait(test_support::kProbeProgram, {}).exitCode, 3);
+    const ProcessRun missing = RunAndWait(test_support::kProbeProgram + ".missing", {className});
+    EXPECT_EQ(missing.exitCode, -1);
+    EXPECT_EQ(missing.start.errorNumber(), ENOENT);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -34,16 +35,24 @@ TEST(TerminateLauncher, EndsOnlyTheLauncherProgramAndWaitsForItsEnd) {
 }
 
 TEST(RunAndWait, ReturnsTheExitCodeAndRunsInTheFolderGiven) {
-    EXPECT_EQ(platform::RunAndWait("/bin/sh", {"-c", "exit 3"}), 3);
-    EXPECT_EQ(platform::RunAndWait("/bin/sh", {"-c", "kill -9 $$"}), -1);
-    EXPECT_EQ(platform::RunAndWait("/no/such/program", {}), -1);
+    EXPECT_EQ(platform::RunAndWait("/bin/sh", {"-c", "exit 3"}).exitCode, 3);
+    const platform::ProcessRun killed = platform::RunAndWait("/bin/sh", {"-c", "kill -9 $$"});
+    EXPECT_EQ(killed.exitCode, -1);
+    EXPECT_TRUE(killed.started());
+    const platform::ProcessRun missing = platform::RunAndWait("/no/such/program", {});
+    EXPECT_EQ(missing.exitCode, -1);
+    EXPECT_EQ(missing.start.errorNumber(), ENOENT);
+    EXPECT_EQ(missing.start.subject(), "/no/such/program");
 
     const TestFolder folder;
     const std::string odd = folder.Path() + "a*b? [c]";
     std::filesystem::create_directory(odd);
-    EXPECT_EQ(platform::RunAndWait("/bin/sh", {"-c", "pwd > here"}, odd), 0);
+    EXPECT_EQ(platform::RunAndWait("/bin/sh", {"-c", "pwd > here"}, odd).exitCode, 0);
     EXPECT_EQ(ReadFile(odd + "/here"), odd + "\n");
-    EXPECT_EQ(platform::RunAndWait("/bin/sh", {"-c", "exit 0"}, folder.Path() + "missing"), -1);
+    const platform::ProcessRun nowhere =
+        platform::RunAndWait("/bin/sh", {"-c", "exit 0"}, folder.Path() + "missing");
+    EXPECT_EQ(nowhere.exitCode, -1);
+    EXPECT_EQ(nowhere.start.errorNumber(), ENOENT);
 }
 
 }  // namespace

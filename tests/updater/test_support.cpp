@@ -99,7 +99,8 @@ bool SignRelease(const SigningKey& key, const std::string& versionPath,
                  const std::vector<std::string>& packages) {
     std::vector<std::string> arguments{"release", key.privateKeyPath, versionPath};
     arguments.insert(arguments.end(), packages.begin(), packages.end());
-    return platform::RunAndWait(LAUNCHER_SOURCE_DIR "/scripts/sign-package", arguments) == 0;
+    return platform::RunAndWait(LAUNCHER_SOURCE_DIR "/scripts/sign-package", arguments).exitCode ==
+           0;
 }
 
 void RunOffWindowThread(const std::function<void()>& work) {

@@ -360,7 +360,7 @@ TEST_F(UpdateFlowTest, PackageThatDoesNotUnpackIsReported) {
 TEST_F(UpdateFlowTest, DiskThatFillsWhileUnpackingIsReported) {
     // A small file system of its own on the launcher's folder, in a mount namespace. (One
     // made with a user namespace of its own would hide the launcher's program from update.)
-    if (platform::RunAndWait("/usr/bin/unshare", {"-m", "true"}) != 0)
+    if (platform::RunAndWait("/usr/bin/unshare", {"-m", "true"}).exitCode != 0)
         GTEST_SKIP() << "no mount namespace can be made here (it takes root)";
     const RunOptions smallDisk{{},
                                {"/usr/bin/unshare", "-m", "/bin/sh", "-c",

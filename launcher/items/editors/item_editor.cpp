@@ -30,7 +30,8 @@ std::string chosenTarget(std::string path, std::string* arguments = nullptr) {
     if (FileTypeText(path) != ".lnk")
         return path;
     platform::ShortcutInfo shortcut;
-    platform::ResolveShortcut(path, shortcut);
+    if (!platform::ResolveShortcut(path, shortcut))
+        return {};
     if (arguments)
         *arguments = shortcut.Arguments;
     return shortcut.Target;

@@ -28,10 +28,10 @@ std::string& pathOf(Store& store, const ItemSelection& selection) {
 // disk does not answer every start with a message.
 void saveUsageCounts(const UsageCounts& usage) {
     static bool failureShown = false;
-    if (usage.Save()) {
+    if (const platform::OsResult saved = usage.Save(); saved) {
         failureShown = false;
     } else if (!std::exchange(failureShown, true)) {
-        ui::MessageBox(UsageSaveFailedText(usage.Path()), platform::kMbIconError, "错误：");
+        ui::MessageBox(UsageSaveFailedText(saved), platform::kMbIconError, "错误：");
     }
 }
 
@@ -76,8 +76,9 @@ void LaunchSelectedItem(const OpenCategory& open, Store& store, const AppState& 
     const std::string folder = ItemFolder(path);
     const std::string& parameters = store.ItemsOf(selection.categorySlot)
                                         .Cmds[static_cast<std::size_t>(selection.itemSlot - 1)];
-    platform::ShellOpen(path, parameters, folder);
-    recordStart(path, usage, open.View());
+    // Only a start that happened counts for the search's ranking; a failure has told the user.
+    if (platform::ShellOpen(path, parameters, folder))
+        recordStart(path, usage, open.View());
 }
 
 void OpenItemFolder(const OpenCategory& open, Store& store) {
@@ -85,7 +86,7 @@ void OpenItemFolder(const OpenCategory& open, Store& store) {
     if (selection.itemSlot == 0)
         return;
     const std::string folder = ItemFolder(pathOf(store, selection));
-    platform::ShellOpen(folder, "", folder);
+    (void)platform::ShellOpen(folder, "", folder);  // a failure tells the user itself
 }
 
 void DeleteSelectedItem(const OpenCategory& open, Store& store) {
