@@ -18,6 +18,7 @@
 //       works under FOLDER and prints one line of JSON: the milliseconds of each measure in
 //       each round (after one round to warm up).
 
+#include "launcher/app/launcher_model.h"
 #include "launcher/app/main_window.h"
 #include "launcher/core/store.h"
 #include "launcher/items/category_panel.h"
@@ -201,7 +202,8 @@ int run(const QString& folder, int rounds) {
     Store store;
     store.AddCategory("工具");
     WriteProgramFolder(folder, std::move(store));
-    const std::unique_ptr<MainWindow> window = ShowLoadedLauncher(folder);
+    LauncherModel model;
+    const std::unique_ptr<MainWindow> window = ShowLoadedLauncher(model, folder);
 
     Rounds measures(folder, window.get(), openEditor(*window, folder));
     for (int round = 0; round <= rounds; ++round) {

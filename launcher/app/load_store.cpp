@@ -1,11 +1,9 @@
 #include "launcher/app/load_store.h"
 
 #include "base/numbers.h"
+#include "launcher/app/launcher_model.h"
 #include "launcher/app/store_session.h"
-#include "launcher/core/app_state.h"
-#include "launcher/core/store.h"
 #include "launcher/core/store_files.h"
-#include "launcher/core/usage_counts.h"
 #include "launcher/items/category_panel.h"
 #include "launcher/items/icons/item_icons.h"
 #include "launcher/items/lists/category_list.h"
@@ -56,13 +54,15 @@ void reportUnreadableFiles(StoreSession& session, const std::vector<std::string>
 
 }  // namespace
 
-void LoadStore(QWidget& window, CategoryPanel& panel, StoreSession& session, Store& store,
-               AppState& state, UsageCounts& usage) {
+void LoadStore(QWidget& window, CategoryPanel& panel, StoreSession& session, LauncherModel& model) {
     const std::uint32_t start = platform::TickCount();
+    AppState& state = model.state;
+    Store& store = model.store;
     state.OpenCategoryRow = -1;
     state.EditedItemRow = -1;
     panel.BindCategoryListSwapper();
-    if (const platform::OsResult read = usage.Load(state.ProgramFolder + "data/" + kUsageFileName);
+    if (const platform::OsResult read =
+            model.usage.Load(state.ProgramFolder + "data/" + kUsageFileName);
         !read)
         ui::MessageBox(UsageUnreadableText(read), platform::kMbIconError, "错误：");
     StoreLoad load(store, state.ProgramFolder + "data/");

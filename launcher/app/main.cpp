@@ -1,6 +1,7 @@
 // The launcher: categories of launch items in one window, with a tray icon.
 
 #include "launcher/app/launcher_instance.h"
+#include "launcher/app/launcher_model.h"
 #include "launcher/app/main_window.h"
 #include "platform/single_instance.h"
 #include "platform/termination.h"
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(":/launcher/launcher.png"));
     QApplication::setQuitOnLastWindowClosed(false);  // hidden in the tray is still running
 
-    MainWindow window(restarted);
+    LauncherModel model;
+    MainWindow window(model, restarted);
     if (!search.empty())
         window.SearchFor(search);
     platform::OnTerminationRequest(&window, [&window] { window.destroyWindow(); });

@@ -2,13 +2,10 @@
 
 #include "base/panel_schedule.h"
 #include "launcher/app/launcher_instance.h"
+#include "launcher/app/launcher_model.h"
 #include "launcher/app/load_store.h"
 #include "launcher/app/program_commands.h"
 #include "launcher/app/startup_settings.h"
-#include "launcher/core/app_state.h"
-#include "launcher/core/settings.h"
-#include "launcher/core/store.h"
-#include "launcher/core/usage_counts.h"
 #include "launcher/items/category_panel.h"
 #include "launcher/items/search/search_panel.h"
 #include "launcher/shell/hotkey.h"
@@ -29,8 +26,12 @@
 #include <algorithm>
 #include <utility>
 
-MainWindow::MainWindow(bool restarted)
-    : frame_(this), controls_(MakeMainControls(this)), restarted_(restarted) {
+MainWindow::MainWindow(LauncherModel& model, bool restarted)
+    : model_(model),
+      frame_(this),
+      controls_(MakeMainControls(this)),
+      session_(model.state, model.settings, model.store),
+      restarted_(restarted) {
     setObjectName(kWindowClassName);
     makeRooms();
     onCreated();
@@ -50,17 +51,17 @@ SearchPanel* MainWindow::searchPanel() const {
 void MainWindow::makeRooms() {
     const MainControls& c = controls_;
     panel_ = new CategoryPanel({this, c.rollerMenu, c.categoryList, c.itemListTemplate, c.infoBox},
-                               store(), settings(), appState(), usageCounts(), this);
+                               model_.store, model_.settings, model_.state, model_.usage, this);
     ProgramCommandHost host;
     host.settingsWindow = {this,
                            c.rollerMenu,
-                           &settings(),
-                           &appState(),
+                           &model_.settings,
+                           &model_.state,
                            [this] { return outerSize(); },
                            [this](QSize outer) { resizeOuter(outer); },
-                           [](std::int32_t modifiers, std::int32_t key) {
-                               UnregisterLauncherHotkey();
-                               RegisterLauncherHotkey(modifiers, key);
+                           [this](std::int32_t modifiers, std::int32_t key) {
+                               UnregisterLauncherHotkey(model_.state);
+                               RegisterLauncherHotkey(model_.state, modifiers, key);
                            },
                            [this] { panel_->ApplySavedListSettings(); }};
     host.infoBox = c.infoBox;
@@ -86,17 +87,18 @@ void MainWindow::onCreated() {
     controls_.rollerMenu->openGroup(1);  // the program group is the open one at start-up
     controls_.infoBox->setGeometry(controls_.itemListTemplate->geometry());
     controls_.infoBox->setPlainText(HelpText());
-    FillAppStatePaths();
-    controls_.webPanel->StartRotation(controls_.panelTimer, appState().ProgramFolder);
-    ReadSettingsOrQuit();
-    const Settings& values = settings();
+    FillAppStatePaths(model_.state);
+    controls_.webPanel->StartRotation(controls_.panelTimer, model_.state.ProgramFolder);
+    ReadSettingsOrQuit(model_.state.SettingsPath, model_.settings);
+    const Settings& values = model_.settings;
     if (values.Key > 0)
-        RegisterLauncherHotkey(HotkeyModifiers(values.Ctrl, values.Shift, values.Alt), values.Key);
+        RegisterLauncherHotkey(model_.state, HotkeyModifiers(values.Ctrl, values.Shift, values.Alt),
+                               values.Key);
     if (values.Diaphaneity)
         ui::MakeTranslucent(this);
     applyStartupLayout();
     panel_->ApplyListFonts();
-    trayIcon_ = new TrayIcon(this, kMainWindowCaption);
+    trayIcon_ = new TrayIcon(this, kMainWindowCaption, model_.state);
     connect(trayIcon_, &TrayIcon::exitRequested, this, &MainWindow::destroyWindow);
     connect(&platform::GlobalHotkeys::instance(), &platform::GlobalHotkeys::pressed, trayIcon_,
             &TrayIcon::OnHotkeyEvent);
@@ -120,13 +122,13 @@ void MainWindow::SearchFor(const std::string& text) {
 // The saved size is the outer size; the layout rule's margins are those of the designed
 // size and the template it places.
 void MainWindow::applyStartupLayout() {
-    const base::ProfileDocument file = platform::LoadProfileFile(appState().SettingsPath);
+    const base::ProfileDocument file = platform::LoadProfileFile(model_.state.SettingsPath);
     // A negative size (1e10 reads as the lowest 32-bit number) counts as 0, which the
     // minimum size then raises; one beyond the screen is held to it. No step overflows.
     const WindowSize read = ReadSavedWindowSize(file);
     const QSize saved(std::max(0, read.width), std::max(0, read.height));
-    settings().WidthMargin = kDesignedSize.width() - controls_.itemListTemplate->width();
-    settings().HeightMargin = kDesignedSize.height() - controls_.itemListTemplate->height();
+    model_.settings.WidthMargin = kDesignedSize.width() - controls_.itemListTemplate->width();
+    model_.settings.HeightMargin = kDesignedSize.height() - controls_.itemListTemplate->height();
     frame_.resizeOuter(saved);
     layOut();
     frame_.centre();
@@ -148,11 +150,11 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 // window's size less the margins. The margins were measured on the size with a frame, so
 // the rule counts the nominal frame, whatever the desktop draws.
 void MainWindow::layOut() {
-    const Settings& values = settings();
+    const Settings& values = model_.settings;
     QTextEdit* area = controls_.infoBox;
     area->resize(size() + kNominalFrame - QSize(values.WidthMargin, values.HeightMargin));
     controls_.rollerMenu->resize(controls_.rollerMenu->width(), area->height());
-    panel_->views().Resize(store().Categories.Rows, area->size());
+    panel_->views().Resize(model_.store.Categories.Rows, area->size());
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -175,7 +177,7 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::onFirstActivated() {
-    LoadStore(*this, *panel_, session_, store(), appState(), usageCounts());
+    LoadStore(*this, *panel_, session_, model_);
     // The search index is made once the window is idle, before a user can type.
     QTimer::singleShot(0, searchPanel(), &SearchPanel::PrepareIndex);
     SearchFor(std::exchange(pendingSearch_, {}));
@@ -195,7 +197,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (ui::MessageBox("是否退出程序？", platform::kMbYesNoQuestion, "提示：") != platform::kIdYes)
         return;
     saveAll();
-    appState().SkipSave = true;
+    model_.state.SkipSave = true;
     destroyWindow();
 }
 
@@ -205,8 +207,8 @@ void MainWindow::destroyWindow() {
     if (destroyed_)
         return;
     destroyed_ = true;
-    if (appState().RestartRequested)
-        StartSuccessor(appState());
+    if (model_.state.RestartRequested)
+        StartSuccessor(model_.state);
     else
         saveAll();
     hide();

@@ -16,6 +16,7 @@
 
 class CategoryPanel;
 class ProgramCommands;
+struct LauncherModel;
 class QMenu;
 class SearchPanel;
 class TrayIcon;
@@ -23,11 +24,11 @@ class TrayIcon;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // Creates the window and runs its created handler, which may end the process (a second
-    // instance, a settings file that is not the launcher's own).
-    // A restarted launcher waits a moment for the single-instance lock of the launcher that
-    // restarted it, which may still be ending.
-    explicit MainWindow(bool restarted = false);
+    // Creates the window on the model, which it hands to the rooms, and runs its created
+    // handler, which may end the process (a second instance, a settings file that is not the
+    // launcher's own). A restarted launcher waits a moment for the single-instance lock of
+    // the launcher that restarted it, which may still be ending.
+    explicit MainWindow(LauncherModel& model, bool restarted = false);
     ~MainWindow() override;
 
     RollerMenu* rollerMenu() const { return controls_.rollerMenu; }
@@ -73,6 +74,7 @@ private:
     void layOut();
     void onFirstActivated();
 
+    LauncherModel& model_;
     WindowFrame frame_;
     MainControls controls_;
     CategoryPanel* panel_ = nullptr;

@@ -1,17 +1,15 @@
 #include "launcher/app/startup_settings.h"
 
-#include "launcher/core/app_state.h"
 #include "launcher/core/settings.h"
 #include "platform/message_box.h"
 
 #include <cstdlib>
 
-void ReadSettingsOrQuit() {
-    const std::string& path = appState().SettingsPath;
-    const SettingsFileRead read = ReadSettings(path, settings());
+void ReadSettingsOrQuit(const std::string& path, Settings& settings) {
+    const SettingsFileRead read = ReadSettings(path, settings);
     switch (read.outcome) {
         case SettingsFileRead::Outcome::Loaded:
-            settings() = read.values;
+            settings = read.values;
             return;
         case SettingsFileRead::Outcome::NotOurs:
             platform::ShowMessageBox(SettingsFileErrorText(path), platform::kMbIconError,

@@ -9,8 +9,10 @@
 void StoreSession::Save(QSize outer) const {
     const SaveScope scope =
         loaded_ && !filesKept_ ? SaveScope::SettingsAndStore : SaveScope::SettingsOnly;
-    if (const platform::OsResult saved = SaveAll(outer.width(), outer.height(), scope); !saved)
-        ui::MessageBox(SaveFailedText(appState().ProgramFolder + "data/", saved),
+    if (const platform::OsResult saved =
+            SaveAll(state_, settings_, store_, outer.width(), outer.height(), scope);
+        !saved)
+        ui::MessageBox(SaveFailedText(state_.ProgramFolder + "data/", saved),
                        platform::kMbIconError, "错误：");
 }
 

@@ -6,8 +6,16 @@
 
 #include <string>
 
+struct AppState;
+struct Settings;
+struct Store;
+
 class StoreSession {
 public:
+    // The session of the state's run: the save writes these settings and this store.
+    StoreSession(const AppState& state, const Settings& settings, Store& store)
+        : state_(state), settings_(settings), store_(store) {}
+
     // Whether this run has read the store; until then a save writes no store file.
     bool loaded() const { return loaded_; }
     void markLoaded() { loaded_ = true; }
@@ -28,6 +36,9 @@ public:
     void RecoverLeftOvers(const std::string& programFolder);
 
 private:
+    const AppState& state_;
+    const Settings& settings_;
+    Store& store_;
     bool loaded_ = false;
     bool filesKept_ = false;
 };

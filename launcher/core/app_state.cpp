@@ -18,11 +18,6 @@ std::string withTrailingSeparator(std::string folder) {
 
 }  // namespace
 
-AppState& appState() {
-    static AppState state;
-    return state;
-}
-
 std::string ProgramFolderOfExecutable() {
     if (!programFolderOverride().empty())
         return programFolderOverride();
@@ -33,8 +28,7 @@ void SetProgramFolderForTesting(const std::string& folder) {
     programFolderOverride() = withTrailingSeparator(folder);
 }
 
-void FillAppStatePaths() {
-    AppState& state = appState();
+void FillAppStatePaths(AppState& state) {
     state.ProgramFolder = ProgramFolderOfExecutable();
     state.ExeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
     const qint64 pid = QCoreApplication::applicationPid();

@@ -24,8 +24,6 @@ struct AppState {
     std::int32_t HotkeyId = 0;      // id of the registered global hotkey, 0 = none
 };
 
-AppState& appState();
-
 // The launcher's version, as the window's caption and the updater see it.
 inline constexpr const char* kLauncherVersion = "1.0.0.3";
 
@@ -35,4 +33,4 @@ std::string ProgramFolderOfExecutable();
 void SetProgramFolderForTesting(const std::string& folder);
 
 // Fills the folder, program name, process id and the paths of the data files.
-void FillAppStatePaths();
+void FillAppStatePaths(AppState& state);

@@ -7,15 +7,15 @@
 #include "launcher/core/store_files.h"
 #include "platform/files.h"
 
-platform::OsResult SaveAll(int windowWidth, int windowHeight, SaveScope scope) {
-    const AppState& state = appState();
+platform::OsResult SaveAll(const AppState& state, const Settings& settings, Store& store,
+                           int windowWidth, int windowHeight, SaveScope scope) {
     if (state.SkipSave)
         return {};
-    std::string settingsBytes = SettingsFileBytes(settings(), windowWidth, windowHeight);
+    std::string settingsBytes = SettingsFileBytes(settings, windowWidth, windowHeight);
     if (scope == SaveScope::SettingsOnly)
         return platform::WriteWholeFile(state.SettingsPath, settingsBytes);
     return ReplaceDataFiles(state.ProgramFolder + "data/",
-                            StoreFiles(store(), std::move(settingsBytes)));
+                            StoreFiles(store, std::move(settingsBytes)));
 }
 
 std::string SaveFailedText(const std::string& dataFolder, const platform::OsResult& failure) {

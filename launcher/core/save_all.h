@@ -4,6 +4,10 @@
 
 #include <string>
 
+struct AppState;
+struct Settings;
+struct Store;
+
 // What a save writes.
 enum class SaveScope {
     // The settings file alone: the store in memory is not the user's whole store (it was
@@ -15,10 +19,11 @@ enum class SaveScope {
 };
 
 // Writes the settings, with the main window's outer size, and (by scope) the store under
-// "data"; does nothing once SkipSave is set. A failure, with its reason, when the files could
-// not be written: the old ones are then in place, or a committed set that the next start puts
-// in place.
-platform::OsResult SaveAll(int windowWidth, int windowHeight, SaveScope scope);
+// the state's "data"; does nothing once the state's SkipSave is set. A failure, with its
+// reason, when the files could not be written: the old ones are then in place, or a
+// committed set that the next start puts in place.
+platform::OsResult SaveAll(const AppState& state, const Settings& settings, Store& store,
+                           int windowWidth, int windowHeight, SaveScope scope);
 
 // The message shown when a save fails, naming the folder it could not write and why.
 std::string SaveFailedText(const std::string& dataFolder, const platform::OsResult& failure);

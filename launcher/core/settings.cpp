@@ -100,11 +100,6 @@ SettingsFileRead unavailable(platform::OsResult failure) {
 
 }  // namespace
 
-Settings& settings() {
-    static Settings values;
-    return values;
-}
-
 std::string SettingsDefaultText() {
     std::string text = "[data]\r\n";
     for (const SettingsKey& key : settingsKeys())

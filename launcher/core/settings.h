@@ -31,8 +31,6 @@ struct Settings {
     std::int32_t HeightMargin = 0;
 };
 
-Settings& settings();
-
 // The registry value that makes the launcher start with the system.
 inline constexpr const char* AutostartPath =
     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\[OlvadiII]";

@@ -112,6 +112,3 @@ private:
     std::uint64_t version_ = NewStoreVersion();
     static std::uint64_t NewStoreVersion();
 };
-
-// The launcher's one store.
-Store& store();

@@ -177,7 +177,7 @@ void CategoryPanel::ApplyListFonts() {
 void CategoryPanel::ApplySavedListSettings() {
     views_.SetFont(ui::ListFont(settings_.ItemFont, settings_.ItemFontBold),
                    FromColorRef(settings_.ItemFontColor));
-    ClearCellColours();
+    ClearCellColours(widgets_.categoryList);
     widgets_.rollerMenu->openGroup(kCategoryGroup);
     widgets_.rollerMenu->openGroup(kProgramGroup);
     ApplyListFonts();

@@ -74,8 +74,8 @@ protected:
         }
         ::setenv("START_RECORD", (temp_.path() + "/record").toLocal8Bit().constData(), 1);
         window_ = &launcher_.start();
-        usageCounts().RecordStart("/usr/bin/earlier", 1000);
-        ASSERT_TRUE(usageCounts().Save());
+        launcher_.usage().RecordStart("/usr/bin/earlier", 1000);
+        ASSERT_TRUE(launcher_.usage().Save());
         UseCookieFile(cookieFile());
         FileCookies("example.com", {{"kept", "1; expires=Fri, 01 Jan 2100 00:00:00 GMT"}});
         window_->programCommands().BackupOrRestore(DataCopy::Backup);
@@ -176,7 +176,7 @@ protected:
 };
 
 TEST_P(DiskFaults, ASaveThatFailsKeepsTheOldFilesAndSaysSo) {
-    store().AddCategory("新分类");
+    launcher_.store().AddCategory("新分类");
     applyFault();
     platform::SetNextMessageBoxAnswers({platform::kIdOk});
     window_->saveAll();
@@ -186,7 +186,7 @@ TEST_P(DiskFaults, ASaveThatFailsKeepsTheOldFilesAndSaysSo) {
 }
 
 TEST_P(DiskFaults, ABackupThatFailsKeepsTheOldBackupAndSaysSo) {
-    store().AddCategory("新分类");
+    launcher_.store().AddCategory("新分类");
     applyFault();
     platform::SetNextMessageBoxAnswers({platform::kIdOk, platform::kIdOk});
     window_->programCommands().BackupOrRestore(DataCopy::Backup);
@@ -202,7 +202,7 @@ TEST_P(DiskFaults, ABackupThatFailsKeepsTheOldBackupAndSaysSo) {
 }
 
 TEST_P(DiskFaults, ARestoreThatFailsKeepsTheDataAndTheRunAndSaysSo) {
-    store().AddCategory("新分类");
+    launcher_.store().AddCategory("新分类");
     window_->saveAll();  // the data now differ from the backup
     dataBefore_ = filesIn(launcher_.dataFolder());
     applyFault();
@@ -214,8 +214,8 @@ TEST_P(DiskFaults, ARestoreThatFailsKeepsTheDataAndTheRunAndSaysSo) {
                                platform::WithReason("无法恢复备份：“" + launcher_.dataFolder() +
                                                         "”无法写入，数据没有改变。",
                                                     faultError()))}));
-    EXPECT_FALSE(appState().RestartRequested);
-    EXPECT_FALSE(appState().SkipSave);
+    EXPECT_FALSE(launcher_.state().RestartRequested);
+    EXPECT_FALSE(launcher_.state().SkipSave);
     EXPECT_EQ(filesIn(launcher_.dataFolder()), dataBefore_);
     EXPECT_EQ(filesIn(backupFolder()), backupBefore_);
     expectNothingLost("新分类");
@@ -226,7 +226,7 @@ TEST_P(DiskFaults, ARestoreThatFailsKeepsTheDataAndTheRunAndSaysSo) {
 TEST_P(DiskFaults, UsageCountsThatCannotBeSavedAreToldOnceAndKept) {
     const std::string program = temp_.path().toStdString() + "/program";
     fs::copy_file(START_RECORDER, program);
-    store().ItemsOf(2).Paths[0] = program;
+    launcher_.store().ItemsOf(2).Paths[0] = program;
     OpenCategory& open = window_->panel().openCategory();
     open.Show(1);
     QTreeWidget* view = open.View();
@@ -235,14 +235,14 @@ TEST_P(DiskFaults, UsageCountsThatCannotBeSavedAreToldOnceAndKept) {
     applyFault();
     platform::SetNextMessageBoxAnswers({platform::kIdOk});
     for (int start = 0; start < 2; ++start) {
-        LaunchSelectedItem(open, store(), appState(), usageCounts());
+        LaunchSelectedItem(open, launcher_.store(), launcher_.state(), launcher_.usage());
         waitFor([] { return false; }, 100);  // the counts are written after the start
     }
     EXPECT_EQ(boxes(), std::vector<std::string>{box("错误：", platform::kMbIconError,
                                                     UsageSaveFailedText(failure(usageFile())))});
     EXPECT_EQ(platform::ReadWholeFile(usageFile(), 1 << 20).bytes, usageBefore);
     liftFault();
-    LaunchSelectedItem(open, store(), appState(), usageCounts());
+    LaunchSelectedItem(open, launcher_.store(), launcher_.state(), launcher_.usage());
     waitFor([] { return false; }, 100);
     UsageCounts saved;
     ASSERT_TRUE(saved.Load(usageFile()));

@@ -153,7 +153,7 @@ TEST(ItemEditor, ADroppedFileOpensItAsDesigned) {
     EXPECT_EQ(editor->pathBox()->text().toStdString(), launcher.oneIcon);
     EXPECT_EQ(iconRows(editor), QStringList({"1"}));
     EXPECT_FALSE(launcher.window->isEnabled());
-    EXPECT_EQ(appState().ItemEditorMode, EditorMode::New);
+    EXPECT_EQ(launcher.state().ItemEditorMode, EditorMode::New);
 
     // While it is open, drops, starts and a second editor are ignored.
     const std::size_t boxes = platform::ShownMessageBoxes().size();
@@ -202,8 +202,8 @@ TEST(ItemEditor, TheChosenIconRowIsTheSavedIconNumber) {
 
 TEST(ItemEditor, SaveRefusesAnEmptyNameOrPath) {
     EditorLauncher launcher;
-    store().AddItem(1, {"无路径", "", "", "", "", -1});
-    AppendItemRow(launcher.view(1), store().ItemsOf(1).Item(2));
+    launcher.store().AddItem(1, {"无路径", "", "", "", "", -1});
+    AppendItemRow(launcher.view(1), launcher.store().ItemsOf(1).Item(2));
     const struct {
         int row;
         bool clearName;
@@ -229,7 +229,7 @@ TEST(ItemEditor, SaveRefusesAnEmptyNameOrPath) {
         editor->button("按钮_取消保存")->click();
         ASSERT_TRUE(itemEditorGone());
     }
-    EXPECT_EQ(store().ItemsOf(1).Item(1).Name, "甲");
+    EXPECT_EQ(launcher.store().ItemsOf(1).Item(1).Name, "甲");
 }
 
 TEST(ItemEditor, TypedTextIsSavedAndDefaultNamePutsTheBoxesBack) {
@@ -253,8 +253,9 @@ TEST(ItemEditor, TypedTextIsSavedAndDefaultNamePutsTheBoxesBack) {
     const int images = ImageListOf(launcher.view(1)).Count();
     QTest::keyClick(editor->nameBox(), Qt::Key_Return);
     ASSERT_TRUE(itemEditorGone());
-    EXPECT_EQ(store().ItemsOf(1).Item(1), (LaunchItem{"新名字", "/bin/true", "-x \"a b\"",
-                                                      "行一\r\n行二\r\n行三", "/bin/true", -1}));
+    EXPECT_EQ(
+        launcher.store().ItemsOf(1).Item(1),
+        (LaunchItem{"新名字", "/bin/true", "-x \"a b\"", "行一\r\n行二\r\n行三", "/bin/true", -1}));
     EXPECT_EQ(launcher.view(1)->topLevelItem(0)->text(0), "新名字");
     EXPECT_EQ(ImageListOf(launcher.view(1)).Count(), images + 1);
 }
@@ -264,14 +265,14 @@ TEST(ItemEditor, AnUntouchedModifyKeepsEveryByteAndAppendsAnImage) {
     std::string script;
     while (script.size() < 1024 * 1024)
         script += "echo \"第 " + std::to_string(script.size()) + " 行\"\r\n\n\r";
-    store().ItemsOf(1).Scripts[0] = script;
-    const LaunchItem before = store().ItemsOf(1).Item(1);
+    launcher.store().ItemsOf(1).Scripts[0] = script;
+    const LaunchItem before = launcher.store().ItemsOf(1).Item(1);
     const int images = ImageListOf(launcher.view(1)).Count();
     ItemEditorWindow* editor = launcher.modify(0);
     ASSERT_NE(editor, nullptr);
     editor->button("按钮_确定保存")->click();
     ASSERT_TRUE(itemEditorGone());
-    EXPECT_TRUE(store().ItemsOf(1).Item(1) == before);  // not printed: a megabyte of text
+    EXPECT_TRUE(launcher.store().ItemsOf(1).Item(1) == before);  // not printed: a megabyte of text
     EXPECT_EQ(ImageListOf(launcher.view(1)).Count(), images + 1);
 }
 
@@ -338,7 +339,7 @@ TEST(ItemEditor, EveryWayOfEndingItEnablesTheMainWindow) {
         end(editor);
         EXPECT_TRUE(itemEditorGone());
         EXPECT_TRUE(launcher.window->isEnabled());
-        EXPECT_EQ(appState().ItemEditorMode, EditorMode::Closed);
+        EXPECT_EQ(launcher.state().ItemEditorMode, EditorMode::Closed);
     }
     // Told to end while the editor is open, the launcher still saves the whole store.
     ASSERT_NE(launcher.modify(0), nullptr);

@@ -88,8 +88,9 @@ TEST(LaunchItem, StartsProgramsInTheirFolderAndOpensTheRest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item.Name);
-        store().AddItem(1, c.item);
-        AppendItemRow(launcher.view, store().ItemsOf(1).Item(store().ItemsOf(1).Rows.back()));
+        launcher.store().AddItem(1, c.item);
+        AppendItemRow(launcher.view,
+                      launcher.store().ItemsOf(1).Item(launcher.store().ItemsOf(1).Rows.back()));
         const int row = launcher.view->topLevelItemCount() - 1;
         // Enter on the focused row and a double click start an item alike.
         if (row % 2 == 0) {
@@ -107,7 +108,7 @@ TEST(LaunchItem, StartsProgramsInTheirFolderAndOpensTheRest) {
         ASSERT_TRUE(start);
         EXPECT_EQ(start->argv, c.argv);
         EXPECT_EQ(start->folder, c.folder);
-        EXPECT_EQ(store().ItemsOf(1).Paths.back(), c.storedPath);
+        EXPECT_EQ(launcher.store().ItemsOf(1).Paths.back(), c.storedPath);
     }
     EXPECT_EQ(launcher.boxes(), 0u);
 }
@@ -115,17 +116,17 @@ TEST(LaunchItem, StartsProgramsInTheirFolderAndOpensTheRest) {
 TEST(LaunchItem, NothingStartsWhileTheItemEditorIsOpenOrNoItemIsSelected) {
     LaunchLauncher launcher({{"gone", "/no/such/program", "", "", "", -1}});
     const auto launch = [&] {
-        LaunchSelectedItem(launcher.window->panel().openCategory(), store(), appState(),
-                           usageCounts());
+        LaunchSelectedItem(launcher.window->panel().openCategory(), launcher.store(),
+                           launcher.state(), launcher.usage());
     };
     launch();  // no row selected
     launcher.select(0);
-    appState().ItemEditorMode = EditorMode::New;
+    launcher.state().ItemEditorMode = EditorMode::New;
     launch();
     EXPECT_EQ(launcher.boxes(), 0u);
 
     // Only the shell's own message tells of a path that is gone.
-    appState().ItemEditorMode = EditorMode::Closed;
+    launcher.state().ItemEditorMode = EditorMode::Closed;
     platform::SetNextMessageBoxAnswers({platform::kIdOk});
     launch();
     ASSERT_EQ(launcher.boxes(), 1u);
@@ -136,11 +137,11 @@ TEST(LaunchItem, NothingStartsWhileTheItemEditorIsOpenOrNoItemIsSelected) {
 TEST(ItemMenu, BrowseOpensTheItemsFolder) {
     LaunchLauncher launcher({});
     const std::string& tools = launcher.tools;
-    store().AddItem(1, {"prog", launcher.program, "", "", "", -1});
-    store().AddItem(1, {"games", tools + "/Games/", "", "", "", -1});
+    launcher.store().AddItem(1, {"prog", launcher.program, "", "", "", -1});
+    launcher.store().AddItem(1, {"games", tools + "/Games/", "", "", "", -1});
     CategoryPanel& panel = launcher.window->panel();
     for (std::int32_t slot : {1, 2})
-        AppendItemRow(launcher.view, store().ItemsOf(1).Item(slot));
+        AppendItemRow(launcher.view, launcher.store().ItemsOf(1).Item(slot));
     const std::pair<int, std::string> cases[] = {{0, tools + "/"}, {1, tools + "/Games"}};
     for (const auto& [row, folder] : cases) {
         launcher.select(row);

@@ -96,13 +96,16 @@ inline std::map<std::string, std::string> storeFileBytes(
 struct ItemsTestLauncher {
     LauncherTestFolders folders;
     FakeClock clock;
+    LauncherModel model;
     std::unique_ptr<MainWindow> window;
 
+    AppState& state() { return model.state; }
+    Settings& settings() { return model.settings; }
+    Store& store() { return model.store; }
+    const Store& store() const { return model.store; }
+    UsageCounts& usage() { return model.usage; }
+
     explicit ItemsTestLauncher(const std::vector<TestCategory>& categories = {}) {
-        appState() = AppState{};
-        settings() = Settings{};
-        store() = Store{};
-        ClearCellColours();
         SetProgramFolderForTesting(folders.programPath().toStdString());
         writeStore(categories);
     }
@@ -133,7 +136,7 @@ struct ItemsTestLauncher {
 
     // Makes the main window without showing it: the store is not loaded yet.
     MainWindow& make() {
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<MainWindow>(model);
         return *window;
     }
 
@@ -247,15 +250,12 @@ struct LoadedLauncher : ItemsTestLauncher {
     QTreeWidget* view(int slot) const { return window->panel().views().Of(slot); }
 
     // Saves as an exit does, then starts anew on the same program folder as the next run
-    // would: fresh state, an empty store until the load, and a runtime folder of its own
+    // would: a fresh model, an empty store until the load, and a runtime folder of its own
     // (this process keeps the first window's single-instance lock).
     void restart() {
         window->saveAll();
         ItemsTestLauncher::window.reset();
-        appState() = AppState{};
-        settings() = Settings{};
-        store() = Store{};
-        ClearCellColours();
+        model = LauncherModel{};
         QDir(folders.runtimePath()).mkpath("next");
         ::setenv("XDG_RUNTIME_DIR", (folders.runtimePath() + "/next").toLocal8Bit().constData(), 1);
         window = &start();

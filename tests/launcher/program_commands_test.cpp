@@ -63,7 +63,7 @@ TEST(ProgramCommands, BackupThenDeleteThenRestoreBringsTheCategoryBack) {
     launcher.window->saveAll();
     ASSERT_NE(launcher.dataFiles().at("count.data"), backedUpCount);
     trigger(launcher.window->dataMenu(), "&2.恢复");
-    EXPECT_TRUE(appState().RestartRequested);
+    EXPECT_TRUE(launcher.state().RestartRequested);
     EXPECT_EQ(launcher.dataFiles().at("count.data"), backedUpCount);
     // The next run finds the category again.
     launcher.restart();
@@ -113,14 +113,15 @@ TEST(ProgramCommands, TheUpdaterGetsTheFolderWholeAfterTheSave) {
     QDir().mkpath(folder + "update");
     QDir().mkpath(folder + "data");
     SetProgramFolderForTesting(folder.toStdString());
-    FillAppStatePaths();
+    FillAppStatePaths(launcher.state());
     const QString updater = folder + "update/update";
     LauncherTestFolders::writeFile(
         updater, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/../arguments\"\n");
     QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     launcher.click(4);
-    EXPECT_EQ(QString::fromUtf8(LauncherTestFolders::readFile(folder + "arguments")),
-              QString("Zentra_Update\n1.0.0.3\n%1\n%2\n").arg(appState().ProcessId).arg(folder));
+    EXPECT_EQ(
+        QString::fromUtf8(LauncherTestFolders::readFile(folder + "arguments")),
+        QString("Zentra_Update\n1.0.0.3\n%1\n%2\n").arg(launcher.state().ProcessId).arg(folder));
     EXPECT_TRUE(QFile::exists(folder + "data/count.data"));  // saved before the updater ran
 }
 

@@ -6,33 +6,29 @@
 
 namespace {
 
-// Paints the cells that have an entry in the table with its colours. A marked cell does
-// not show the selection, so that the mark stays visible while its row is selected.
+// Paints the cells that have an entry in its table with their colours; the delegate that
+// the list had before paints again once the colours are cleared. A marked cell does not
+// show the selection, so that the mark stays visible while its row is selected.
 class CellColourDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit CellColourDelegate(QTreeWidget* list)
+        : QStyledItemDelegate(list), previous_(list->itemDelegate()) {}
+
+    CellColourTable& table() { return table_; }
+    QAbstractItemDelegate* previous() const { return previous_; }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
-};
 
-struct ColouredList {
-    CellColourTable table;
-    bool installed = false;
-    QPointer<QTreeWidget> list;
-    QPointer<QAbstractItemDelegate> previousDelegate;
-    QPointer<CellColourDelegate> delegate;
+private:
+    CellColourTable table_;
+    QPointer<QAbstractItemDelegate> previous_;
 };
-
-ColouredList& coloured() {
-    static ColouredList state;
-    return state;
-}
 
 void CellColourDelegate::initStyleOption(QStyleOptionViewItem* option,
                                          const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
-    const CellColour* entry = coloured().table.Find(index.row(), index.column());
+    const CellColour* entry = table_.Find(index.row(), index.column());
     if (!entry)
         return;
     const QColor text = FromColorRef(entry->Text);
@@ -42,44 +38,36 @@ void CellColourDelegate::initStyleOption(QStyleOptionViewItem* option,
     option->state &= ~QStyle::State_Selected;
 }
 
-void install(QTreeWidget* list) {
-    ColouredList& state = coloured();
-    if (state.installed && state.list == list)
-        return;
-    if (state.installed && state.list)
-        state.list->setItemDelegate(state.previousDelegate);
-    state.list = list;
-    state.previousDelegate = list->itemDelegate();
-    state.delegate = new CellColourDelegate(list);
-    list->setItemDelegate(state.delegate);
-    state.installed = true;
+CellColourDelegate* delegateOf(const QTreeWidget* list) {
+    return dynamic_cast<CellColourDelegate*>(list->itemDelegate());
 }
 
 }  // namespace
 
-const CellColourTable& CellColours() {
-    return coloured().table;
+const CellColourTable* CellColoursOf(const QTreeWidget* list) {
+    CellColourDelegate* delegate = delegateOf(list);
+    return delegate ? &delegate->table() : nullptr;
 }
 
 void SetCellColour(QTreeWidget* list, int row, int column, std::int32_t text, std::int32_t back,
                    bool useBack) {
-    install(list);
+    CellColourDelegate* delegate = delegateOf(list);
+    if (!delegate) {
+        delegate = new CellColourDelegate(list);
+        list->setItemDelegate(delegate);
+    }
     const QPalette& own = list->palette();
     const std::int32_t ownText = ToColorRef(own.color(QPalette::Text));
     const std::int32_t ownBack = ToColorRef(own.color(QPalette::Base));
-    coloured().table.Set(row, column, text, useBack ? back : ownBack, ownText, ownBack);
+    delegate->table().Set(row, column, text, useBack ? back : ownBack, ownText, ownBack);
     list->viewport()->update();
 }
 
-void ClearCellColours() {
-    ColouredList& state = coloured();
-    if (!state.installed)
+void ClearCellColours(QTreeWidget* list) {
+    CellColourDelegate* delegate = delegateOf(list);
+    if (!delegate)
         return;
-    state.table.Clear();
-    state.installed = false;
-    if (!state.list)
-        return;
-    state.list->setItemDelegate(state.previousDelegate);
-    delete state.delegate;
-    state.list->viewport()->update();
+    list->setItemDelegate(delegate->previous());
+    delete delegate;
+    list->viewport()->update();
 }

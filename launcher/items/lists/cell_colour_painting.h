@@ -1,7 +1,7 @@
 #pragma once
-// Paints the cell colours of the category list: the open category's row shows the colours
-// of the settings. The list paints them itself, through an item delegate that looks up
-// each cell's row and column in the one CellColourTable.
+// Paints the cell colours of a list: the category list marks the open category's row with
+// the colours of the settings. The list paints them itself, through an item delegate of its
+// own that keeps the list's CellColourTable and looks up each cell's row and column in it.
 
 #include "launcher/items/lists/cell_colours.h"
 #include "launcher/ui/colour_ref.h"
@@ -12,15 +12,15 @@
 
 class QTreeWidget;
 
-// The launcher's one table of cell colours.
-const CellColourTable& CellColours();
+// The cell colours that list paints, or null while it paints its own colours.
+const CellColourTable* CellColoursOf(const QTreeWidget* list);
 
 // Gives a cell of list the text colour and, when useBack is set, the back colour; without
 // it the cell gets the list's own back colour. A cell set to the list's own colours loses
-// its entry. The first call makes list paint the table's colours; the list repaints.
+// its entry. The first call makes list paint its table's colours; the list repaints.
 void SetCellColour(QTreeWidget* list, int row, int column, std::int32_t text, std::int32_t back,
                    bool useBack);
 
-// Forgets every cell colour and gives the coloured list its own painting back. Nothing
-// when no list paints the colours.
-void ClearCellColours();
+// Forgets every cell colour of list and gives it its own painting back. Nothing when list
+// paints no cell colours.
+void ClearCellColours(QTreeWidget* list);
