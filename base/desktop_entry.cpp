@@ -1,5 +1,9 @@
 #include "base/desktop_entry.h"
 
+#include <algorithm>
+
+#include "base/text_codec.h"
+
 namespace base {
 namespace {
 
@@ -46,6 +50,17 @@ bool IsKey(std::string_view key) {
            locale.substr(0, locale.size() - 1).find_first_of("[] \t=") == std::string_view::npos;
 }
 
+// The key with the encoding part of its [locale] left out: Name[zh_CN.UTF-8] is Name[zh_CN],
+// Name[sr_RS.UTF-8@latin] is Name[sr_RS@latin].
+std::string KeyWithoutEncoding(std::string_view key) {
+    const std::size_t open = key.find('[');
+    const std::size_t dot = key.find('.', open == std::string_view::npos ? key.size() : open);
+    if (dot == std::string_view::npos)
+        return std::string(key);
+    const std::size_t end = key.find_first_of("@]", dot);
+    return std::string(key.substr(0, dot)) + std::string(key.substr(end));
+}
+
 // The locale's variants as keys take them, most specific first: LANG_COUNTRY@MODIFIER,
 // LANG_COUNTRY, LANG@MODIFIER, LANG (those whose parts the locale has).
 std::vector<std::string> LocaleVariants(std::string_view locale) {
@@ -74,52 +89,70 @@ std::vector<std::string> LocaleVariants(std::string_view locale) {
     return variants;
 }
 
-// Characters that an Exec value may hold only inside double quotes.
-bool IsReserved(char c) {
-    return std::string_view(" \t\n\"'\\><~|&;$*?#()`").find(c) != std::string_view::npos;
-}
-
 bool IsExecSeparator(char c) {
     return c == ' ' || c == '\t' || c == '\n';
 }
 
 // Characters that a backslash escapes inside a double-quoted Exec argument.
 bool IsQuotedEscape(char c) {
-    return c == '"' || c == '`' || c == '$' || c == '\\';
+    return c == '"' || c == '`' || c == '$' || c == '\\' || c == '\n';
 }
 
-// Splits an Exec value into its words, quotes removed; nullopt when it breaks the rules.
+// Reads a quoted part of a word from exec[i] (its opening quote) into word; i ends after
+// the closing quote. False when the quote is never closed.
+bool ReadQuoted(std::string_view exec, std::size_t& i, std::string& word) {
+    const char quote = exec[i];
+    for (++i; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (c == quote) {
+            ++i;
+            return true;
+        }
+        if (quote == '"' && c == '\\' && i + 1 < exec.size() && IsQuotedEscape(exec[i + 1])) {
+            if (exec[++i] == '\n')
+                continue;  // a backslash before a line break joins the lines
+        }
+        word += exec[i];
+    }
+    return false;
+}
+
+// Splits an Exec value into its words as the desktop's launcher does, never through a
+// shell: blanks separate words; single quotes keep everything up to the next single quote;
+// double quotes keep everything up to the next double quote, in which \" \` \$ \\ stand for
+// the character; outside quotes a backslash keeps the next character (a backslash before a
+// line break joins the lines); a # that begins a word begins a comment to the line's end.
+// Other characters ($ ~ ; | and the like) are plain. nullopt for a quote that is never
+// closed or a backslash at the end.
 std::optional<std::vector<std::string>> SplitExec(std::string_view exec) {
     std::vector<std::string> words;
     std::string word;
     bool inWord = false;
     for (std::size_t i = 0; i < exec.size();) {
         const char c = exec[i];
-        if (IsExecSeparator(c)) {
+        if (IsExecSeparator(c) || (c == '#' && !inWord)) {
             if (inWord)
                 words.push_back(std::move(word));
             word.clear();
             inWord = false;
-            ++i;
+            i = c == '#' ? std::min(exec.find('\n', i), exec.size()) : i + 1;
             continue;
         }
         inWord = true;
-        if (c != '"') {
-            if (IsReserved(c))
+        if (c == '"' || c == '\'') {
+            if (!ReadQuoted(exec, i, word))
                 return std::nullopt;
-            word += c;
+            continue;
+        }
+        if (c == '\\') {
+            if (++i == exec.size())
+                return std::nullopt;  // nothing to escape
+            if (exec[i] != '\n')
+                word += exec[i];
             ++i;
             continue;
         }
-        for (++i;; ++i) {
-            if (i >= exec.size())
-                return std::nullopt;  // the quote is never closed
-            if (exec[i] == '"')
-                break;
-            if (exec[i] == '\\' && i + 1 < exec.size() && IsQuotedEscape(exec[i + 1]))
-                ++i;
-            word += exec[i];
-        }
+        word += c;
         ++i;
     }
     if (inWord)
@@ -176,7 +209,12 @@ std::optional<DesktopEntry> DesktopEntry::Parse(std::string_view text) {
         std::string_view value = line.substr(equals + 1);
         while (!value.empty() && IsBlank(value.front()))
             value.remove_prefix(1);
-        entry.values_.insert_or_assign(std::string(key), std::string(value));
+        // Name[ll_CC.ENC] counts as Name[ll_CC] unless the entry gives that key itself.
+        const std::string plainKey = KeyWithoutEncoding(key);
+        if (plainKey == key)
+            entry.values_.insert_or_assign(plainKey, std::string(value));
+        else
+            entry.values_.try_emplace(plainKey, std::string(value));
     }
     if (!inMainGroup)
         return std::nullopt;
@@ -185,7 +223,7 @@ std::optional<DesktopEntry> DesktopEntry::Parse(std::string_view text) {
 
 std::optional<std::string> DesktopEntry::String(std::string_view key) const {
     const auto found = values_.find(key);
-    if (found == values_.end())
+    if (found == values_.end() || !IsUtf8(found->second))
         return std::nullopt;
     return UnescapeDesktopString(found->second);
 }
@@ -201,7 +239,7 @@ std::optional<std::string> DesktopEntry::LocaleString(std::string_view key,
 
 bool DesktopEntry::Boolean(std::string_view key) const {
     const auto value = String(key);
-    return value && (*value == "true" || *value == "1");
+    return value && (Trimmed(*value) == "true" || Trimmed(*value) == "1");
 }
 
 std::string UnescapeDesktopString(std::string_view value) {

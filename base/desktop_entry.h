@@ -16,21 +16,25 @@ public:
     // The [Desktop Entry] group of a desktop entry file's text. nullopt when the text is none:
     // its first group is not [Desktop Entry] or a line before the next group is neither blank,
     // a comment (#...) nor a Key=value or Key[locale]=value entry. Blanks around the '=' are
-    // ignored; a key given twice keeps its last value; later groups are not read. A UTF-8
+    // ignored; a key given twice keeps its last value; Key[ll_CC.ENCODING] is kept as
+    // Key[ll_CC] unless the group has that key itself; later groups are not read. A UTF-8
     // byte order mark and CR LF line ends are accepted.
     static std::optional<DesktopEntry> Parse(std::string_view text);
 
     // The value of key (without [locale]) with the string escapes \s \n \t \r \\ resolved;
-    // another backslash stays as it is. nullopt when the group lacks the key.
+    // another backslash stays as it is. nullopt when the group lacks the key or its value is
+    // not UTF-8 (an old entry in a legacy encoding).
     std::optional<std::string> String(std::string_view key) const;
 
     // The value of the variant of key that best matches the locale (LANG_COUNTRY.ENCODING@
-    // MODIFIER, each part but LANG optional; the encoding is ignored): key[LANG_COUNTRY@
-    // MODIFIER], key[LANG_COUNTRY], key[LANG@MODIFIER], key[LANG], then key itself. The
+    // MODIFIER, each part but LANG optional; the encoding is ignored, in the locale and in
+    // the keys): key[LANG_COUNTRY@MODIFIER], key[LANG_COUNTRY], key[LANG@MODIFIER],
+    // key[LANG], then key itself; a variant whose value String refuses is passed over. The
     // locales "C" and "POSIX" and an empty one take key itself.
     std::optional<std::string> LocaleString(std::string_view key, std::string_view locale) const;
 
-    // Whether key is "true" (or "1"); false when it is anything else or missing.
+    // Whether key is "true" (or "1"), blanks around it aside; false when it is anything else
+    // or missing.
     bool Boolean(std::string_view key) const;
 
 private:
@@ -48,10 +52,13 @@ struct ExecFieldValues {
 };
 
 // The words of an Exec value (its string escapes already resolved) with the field codes
-// expanded. Words are separated by spaces (or tabs, line breaks); a word may be quoted in
-// double quotes, inside which \" \` \$ \\ stand for the character (another backslash stays
-// as it is). A reserved character (space, tab, line break, " ' \ > < ~ | & ; $ * ? # ( ) `)
-// outside quotes, or a quote that is never closed, makes the value unparsable: nullopt.
+// expanded, split as the desktop's launcher splits them, never through a shell: blanks
+// (space, tab, line break) separate words; single quotes keep everything up to the next
+// single quote; inside double quotes \" \` \$ \\ stand for the character (another
+// backslash stays as it is); outside quotes a backslash keeps the next character; a # that
+// begins a word begins a comment to the end of the line. Other characters ($ ~ ; | > and the
+// like) are plain characters of their word: nothing is expanded or run. A quote that is
+// never closed or a backslash at the end makes the value unparsable: nullopt.
 // Field codes: %f %F %u %U and the deprecated %d %D %n %N %v %m stand for nothing (the
 // launcher passes no files); a word that is only %i becomes the two words "--icon" and the
 // icon when there is one; %c stands for the name, %k for the desktop file, %% for a percent

@@ -1,7 +1,8 @@
 #pragma once
 // INI-style ("profile") files with the reading and writing rules of the private-profile
 // functions that the data files were made with. Texts in and out are UTF-8; files are
-// code page 936 (or UTF-16LE when they start with FF FE). Values are read whole: the cut
+// code page 936 (or UTF-16LE when they start with FF FE; a UTF-8 byte order mark is read past,
+// see profile_syntax.h). Values are read whole: the cut
 // of the original platform's value buffer belongs to its readers, not to the files.
 
 #include <cstddef>
@@ -30,7 +31,8 @@ public:
     std::string Finish();
 
 private:
-    enum class State { Start, Cp936, Utf16Le };
+    enum class State { Start, Cp936, Utf16Le, Utf8Marked };
+    void Detect();
     std::size_t Decode(std::string_view bytes, bool atEnd);
 
     State state_ = State::Start;

@@ -54,15 +54,59 @@ void ParseInto(std::string_view text, ParsedLine& line) {
 }  // namespace
 
 Encoding DetectEncoding(std::string_view fileBytes) {
-    return fileBytes.starts_with("\xFF\xFE") ? Encoding::Utf16Le : Encoding::Cp936;
+    if (fileBytes.starts_with("\xFF\xFE"))
+        return Encoding::Utf16Le;
+    return fileBytes.starts_with("\xEF\xBB\xBF") ? Encoding::Utf8Marked : Encoding::Cp936;
 }
 
 std::size_t BodyStart(Encoding encoding) {
-    return encoding == Encoding::Utf16Le ? 2 : 0;
+    switch (encoding) {
+        case Encoding::Utf16Le:
+            return 2;
+        case Encoding::Utf8Marked:
+            return 3;
+        case Encoding::Cp936:
+            break;
+    }
+    return 0;
 }
 
 std::string DecodeText(std::string_view bytes, Encoding encoding) {
-    return encoding == Encoding::Utf16Le ? DecodeUtf16Le(bytes) : DecodeCp936(bytes);
+    switch (encoding) {
+        case Encoding::Utf16Le:
+            return DecodeUtf16Le(bytes);
+        case Encoding::Utf8Marked:
+            return IsValidUtf8(bytes) ? std::string(bytes) : DecodeCp936(bytes);
+        case Encoding::Cp936:
+            break;
+    }
+    return DecodeCp936(bytes);
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = lead < 0x80                    ? 1
+                                   : lead >= 0xC2 && lead <= 0xDF ? 2
+                                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                  : 0;
+        if (length == 0 || bytes.size() - i < length)
+            return false;
+        std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto trail = static_cast<unsigned char>(bytes[i + k]);
+            if ((trail & 0xC0) != 0x80)
+                return false;
+            code = code << 6 | (trail & 0x3F);
+        }
+        const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        i += length;
+    }
+    return true;
 }
 
 std::string_view TrimBlanks(std::string_view text) {

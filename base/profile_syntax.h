@@ -8,13 +8,18 @@
 
 namespace base::profile {
 
-// A file that starts with FF FE is UTF-16LE; any other file is code page 936.
-enum class Encoding { Cp936, Utf16Le };
+// A file that starts with FF FE is UTF-16LE. One that starts with the UTF-8 byte order mark
+// (EF BB BF, which text editors add) is UTF-8 when the rest is valid UTF-8, else code page
+// 936; the mark itself is read past. Any other file is code page 936.
+enum class Encoding { Cp936, Utf16Le, Utf8Marked };
+// Needs the first three bytes of the file (or all, when it is shorter).
 Encoding DetectEncoding(std::string_view fileBytes);
-// Where the text starts: after the byte order mark of a UTF-16LE file.
+// Where the text starts: after the byte order mark.
 std::size_t BodyStart(Encoding encoding);
-// The file's text as UTF-8.
+// The file's text (after the mark) as UTF-8.
 std::string DecodeText(std::string_view bytes, Encoding encoding);
+// Whether bytes are valid UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
 
 // Blanks (space, TAB, VT) removed from both ends.
 std::string_view TrimBlanks(std::string_view text);

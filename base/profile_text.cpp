@@ -8,8 +8,10 @@
 namespace base {
 namespace {
 
-// Enough bytes to finish any character that a piece cut (or to show a byte order mark).
+// Enough bytes to finish any character that a piece cut.
 constexpr std::size_t kCharBytes = 4;
+// Enough bytes to show a byte order mark.
+constexpr std::size_t kMarkBytes = 3;
 
 }  // namespace
 
@@ -30,17 +32,28 @@ std::size_t ProfileTextDecoder::Decode(std::string_view bytes, bool atEnd) {
                                     : AppendDecodedCp936(text_, bytes, atEnd);
 }
 
+// The encoding shows in the first three bytes.
+void ProfileTextDecoder::Detect() {
+    const profile::Encoding encoding = profile::DetectEncoding(held_);
+    state_ = encoding == profile::Encoding::Utf16Le      ? State::Utf16Le
+             : encoding == profile::Encoding::Utf8Marked ? State::Utf8Marked
+                                                         : State::Cp936;
+    held_.erase(0, profile::BodyStart(encoding));
+}
+
 void ProfileTextDecoder::Append(std::string_view piece) {
     if (state_ == State::Start) {
-        const std::size_t taken = std::min(piece.size(), 2 - held_.size());
+        const std::size_t taken = std::min(piece.size(), kMarkBytes - held_.size());
         held_.append(piece.substr(0, taken));
         piece.remove_prefix(taken);
-        if (held_.size() < 2) {
+        if (held_.size() < kMarkBytes) {
             return;
         }
-        const profile::Encoding encoding = profile::DetectEncoding(held_);
-        state_ = encoding == profile::Encoding::Utf16Le ? State::Utf16Le : State::Cp936;
-        held_.erase(0, profile::BodyStart(encoding));
+        Detect();
+    }
+    if (state_ == State::Utf8Marked) {
+        held_.append(piece);  // whether it is UTF-8 shows at its end
+        return;
     }
     if (!held_.empty()) {
         // The held bytes and the first of this piece: enough to finish what was held,
@@ -61,7 +74,12 @@ void ProfileTextDecoder::Append(std::string_view piece) {
 
 std::string ProfileTextDecoder::Finish() {
     if (state_ == State::Start) {
-        state_ = State::Cp936;  // fewer than two bytes: no byte order mark
+        Detect();  // a file shorter than a mark
+    }
+    if (state_ == State::Utf8Marked) {
+        text_ += profile::DecodeText(held_, profile::Encoding::Utf8Marked);
+        held_.clear();
+        return std::move(text_);
     }
     Decode(held_, true);
     held_.clear();

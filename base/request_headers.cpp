@@ -2,13 +2,10 @@
 
 #include "base/ascii_text.h"
 
-#include <algorithm>
-
 namespace base {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kSetCookie = "Set-Cookie: ";
 
 void AppendUnlessNamed(std::string& headers, std::string_view name, std::string_view line) {
     if (!ContainsIgnoringCase(headers, name))
@@ -59,22 +56,6 @@ std::string FitRawHeaders(std::string rawHeaders) {
     if (rawHeaders.size() + 1 > kRawHeaderRoom)
         return std::string(kRawHeaderRoom, ' ');
     return rawHeaders;
-}
-
-std::vector<CookieToFile> CookiesToFile(std::string_view headerText) {
-    std::vector<CookieToFile> cookies;
-    for (const std::string_view line : SplitLines(headerText)) {
-        if (!ContainsIgnoringCase(line, kSetCookie))
-            continue;
-        const std::string_view rest = line.substr(std::min(line.size(), kSetCookie.size()));
-        const std::size_t equals = rest.find('=');
-        if (equals == std::string_view::npos)
-            cookies.push_back({"", std::string(rest)});
-        else
-            cookies.push_back(
-                {std::string(rest.substr(0, equals)), std::string(rest.substr(equals + 1))});
-    }
-    return cookies;
 }
 
 }  // namespace base

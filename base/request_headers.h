@@ -1,8 +1,7 @@
 #pragma once
 // The header rules of a web request: the lines every request carries unless the caller
-// gave its own, the lines of a form post, the room that the raw response headers have, and
-// the cookies that a response asks to keep. A header text is a run of lines, each ended by
-// CR LF.
+// gave its own, the lines of a form post, and the room that the raw response headers have.
+// A header text is a run of lines, each ended by CR LF.
 
 #include <cstddef>
 #include <string>
@@ -30,16 +29,5 @@ inline constexpr std::size_t kRawHeaderRoom = 1024;
 // The raw response headers as the room receives them: whole when they fit, else the
 // room's 1024 blanks.
 std::string FitRawHeaders(std::string rawHeaders);
-
-struct CookieToFile {
-    std::string name;
-    std::string data;  // the value and its attributes, as the server sent them
-};
-
-// The cookies that a raw header text asks to keep: for each line (ending at CR LF) that
-// contains "Set-Cookie: " (ignoring case), the line less its first 12 characters split at
-// its first "=" into name and data; without a "=" the name is empty and the data is all
-// of it.
-std::vector<CookieToFile> CookiesToFile(std::string_view headerText);
 
 }  // namespace base

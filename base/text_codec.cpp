@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/byte_words.h"
 #include "base/cp936_tables.h"
@@ -13,8 +14,43 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kUnassigned = 0x110000;  // past every code point
+constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";
+constexpr std::string_view kReplacementCp936 = "\x84\x31\xA4\x37";
 
-// One character read from a byte string: its code point and how many bytes it took.
+// ---- kept bytes ----
+//
+// A byte of code page 936 text that starts no valid character (0x80, 0xFF, a lead byte whose
+// next bytes complete no character) is kept in memory as two code points: U+FFFD, then the
+// variation selector that names the byte, U+E0100 (VS17) for 0x80 up to U+E017F (VS144) for
+// 0xFF. The pair is valid UTF-8, so it passes through QString unchanged; a variation selector
+// is invisible and joins the character before it, so the pair shows as one replacement
+// character that the cursor and the delete key take whole. The encoder writes the pair back
+// as the byte, so the text comes back byte for byte.
+//
+// No valid text reads as a kept byte: a U+FFFD of the text followed by a selector of that
+// range, or by U+E01EF (VS256), is decoded with a U+E01EF between them, and the encoder drops
+// a U+E01EF that follows a U+FFFD. A kept byte that would join the bytes written after it into
+// a character (a lead byte before a trail byte, after an edit say) is written as U+FFFD's form
+// instead, so it never changes what follows it.
+constexpr char32_t kFirstByteMark = 0xE0100;  // names byte 0x80
+constexpr char32_t kLastByteMark = 0xE017F;   // names byte 0xFF
+constexpr char32_t kLiteralMark = 0xE01EF;
+constexpr std::uint8_t kFirstKeptByte = 0x80;
+// A kept byte between reading it and writing it: this plus the byte, past every code point.
+constexpr char32_t kKeptByte = 0x120000;
+
+char32_t KeptByte(std::uint8_t byte) {
+    return kKeptByte + byte;
+}
+bool IsKeptByte(char32_t unit) {
+    return unit >= kKeptByte;
+}
+bool IsByteMark(char32_t cp) {
+    return cp >= kFirstByteMark && cp <= kLastByteMark;
+}
+
+// One character read from a byte string: its code point (or a kept byte) and how many bytes
+// it took.
 struct Decoded {
     char32_t codePoint;
     std::size_t length;
@@ -32,6 +68,9 @@ bool InRange(std::uint8_t byte, std::uint8_t first, std::uint8_t last) {
 
 // The longest form of one character in UTF-8 or code page 936.
 constexpr std::size_t kMaxCharBytes = 4;
+// The longest UTF-8 form of what one character of code page 936 or UTF-16 decodes to: a
+// selector with the U+E01EF in front of it.
+constexpr std::size_t kMaxDecodedBytes = 2 * kMaxCharBytes;
 
 // Puts the UTF-8 form of cp at out; returns its length.
 std::size_t PutUtf8(char* out, char32_t cp) {
@@ -57,9 +96,23 @@ std::size_t PutUtf8(char* out, char32_t cp) {
     return 4;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    char bytes[kMaxCharBytes];
-    out.append(bytes, PutUtf8(bytes, cp));
+// Puts the UTF-8 form of a decoded unit (a code point or a kept byte) at out; before is the
+// text decoded so far, which ends just before out. Returns its length.
+std::size_t PutDecoded(char* out, std::string_view before, char32_t unit) {
+    if (IsKeptByte(unit)) {
+        const std::size_t length = PutUtf8(out, kReplacement);
+        return length + PutUtf8(out + length, kFirstByteMark + (unit - KeptByte(kFirstKeptByte)));
+    }
+    if ((IsByteMark(unit) || unit == kLiteralMark) && before.ends_with(kReplacementUtf8)) {
+        const std::size_t length = PutUtf8(out, kLiteralMark);
+        return length + PutUtf8(out + length, unit);
+    }
+    return PutUtf8(out, unit);
+}
+
+void AppendDecoded(std::string& out, char32_t unit) {
+    char bytes[kMaxDecodedBytes];
+    out.append(bytes, PutDecoded(bytes, out, unit));
 }
 
 // The first byte at or after pos that is not ASCII, or the end. ASCII reads and writes
@@ -112,6 +165,26 @@ Decoded NextUtf8(std::string_view text, std::size_t pos) {
     return {cp, length};
 }
 
+// Reads one unit of UTF-8 text to encode: a character; a kept byte (U+FFFD and its mark); or
+// U+FFFD together with the U+E01EF after it.
+Decoded NextToEncode(std::string_view text, std::size_t pos) {
+    const Decoded first = NextUtf8(text, pos);
+    if (first.codePoint != kReplacement || first.length != kReplacementUtf8.size() ||
+        pos + first.length == text.size()) {
+        return first;
+    }
+    const Decoded mark = NextUtf8(text, pos + first.length);
+    if (IsByteMark(mark.codePoint)) {
+        const auto byte =
+            static_cast<std::uint8_t>(kFirstKeptByte + (mark.codePoint - kFirstByteMark));
+        return {KeptByte(byte), first.length + mark.length};
+    }
+    if (mark.codePoint == kLiteralMark) {
+        return {kReplacement, first.length + mark.length};
+    }
+    return first;
+}
+
 // ---- code page 936 (GB18030) ----
 
 const cp936::FourByteRange* RangesEnd() {
@@ -142,35 +215,36 @@ char32_t FourByteToUnicode(std::uint32_t linear) {
     return r->unicodeStart + (linear - r->linearStart);
 }
 
-// Reads one GB18030 character. A byte that does not start a valid sequence reads as
-// U+FFFD on its own, so the bytes after it (a line end, say) are read as themselves.
+// Reads one GB18030 character. A byte that does not start a valid sequence reads as a
+// kept byte on its own, so the bytes after it (a line end, say) are read as themselves.
 Decoded NextCp936(std::string_view bytes, std::size_t pos) {
     const std::uint8_t lead = ByteAt(bytes, pos);
     if (lead < 0x80) {
         return {lead, 1};
     }
+    const Decoded kept{KeptByte(lead), 1};
     if (!InRange(lead, cp936::kLeadFirst, cp936::kLeadLast) || pos + 1 >= bytes.size()) {
-        return {kReplacement, 1};
+        return kept;
     }
     const std::uint8_t second = ByteAt(bytes, pos + 1);
     if (IsTrail(second)) {
         const char32_t cp =
             cp936::kTwoByteToUnicode[(lead - cp936::kLeadFirst) * cp936::kTrailCount +
                                      TrailPosition(second)];
-        return cp != 0 ? Decoded{cp, 2} : Decoded{kReplacement, 1};
+        return cp != 0 ? Decoded{cp, 2} : kept;
     }
     if (!InRange(second, 0x30, 0x39) || pos + 3 >= bytes.size()) {
-        return {kReplacement, 1};
+        return kept;
     }
     const std::uint8_t third = ByteAt(bytes, pos + 2);
     const std::uint8_t fourth = ByteAt(bytes, pos + 3);
     if (!InRange(third, 0x81, 0xFE) || !InRange(fourth, 0x30, 0x39)) {
-        return {kReplacement, 1};
+        return kept;
     }
     const std::uint32_t linear =
         (((lead - 0x81u) * 10 + (second - 0x30u)) * 126 + (third - 0x81u)) * 10 + (fourth - 0x30u);
     const char32_t cp = FourByteToUnicode(linear);
-    return cp != kUnassigned ? Decoded{cp, 4} : Decoded{kReplacement, 1};
+    return cp != kUnassigned ? Decoded{cp, 4} : kept;
 }
 
 // The two-byte code of every BMP character that has one (0 when it has none), built
@@ -204,10 +278,11 @@ std::uint32_t FourByteLinear(char32_t cp) {
     return r->linearStart + (cp - r->unicodeStart);
 }
 
-// Puts the code page 936 form of cp at out; returns its length.
+// Puts the code page 936 form of a unit (a code point or a kept byte) at out; returns its
+// length.
 std::size_t PutCp936(char* out, char32_t cp) {
-    if (cp < 0x80) {
-        out[0] = static_cast<char>(cp);
+    if (cp < 0x80 || IsKeptByte(cp)) {
+        out[0] = static_cast<char>(cp < 0x80 ? cp : cp - kKeptByte);
         return 1;
     }
     if (cp < 0x10000) {
@@ -226,7 +301,7 @@ std::size_t PutCp936(char* out, char32_t cp) {
 }
 
 std::size_t Cp936CharLength(char32_t cp) {
-    if (cp < 0x80) {
+    if (cp < 0x80 || IsKeptByte(cp)) {
         return 1;
     }
     return cp < 0x10000 && TwoByteCodes()[cp] != 0 ? 2 : 4;
@@ -236,8 +311,9 @@ std::size_t Cp936CharLength(char32_t cp) {
 // runs of ASCII, the same in both, are copied whole. The characters of a run of others are
 // put through a pointer into a small buffer and appended together: an append per character
 // costs more than the conversion itself, and room made ahead in the string would be filled
-// with zeros first. Unless atEnd, it stops before a character that may go on past the end
-// of in; gives where it stopped.
+// with zeros first. put(at, out, run, unit) puts a unit at at, which follows out and then the
+// run so far. Unless atEnd, it stops before a character that may go on past the end of in;
+// gives where it stopped.
 template <typename ReadNext, typename Put>
 std::size_t TranscodeInto(std::string& out, std::string_view in, bool atEnd, ReadNext readNext,
                           Put put) {
@@ -251,9 +327,9 @@ std::size_t TranscodeInto(std::string& out, std::string_view in, bool atEnd, Rea
         char run[64];
         std::size_t used = 0;
         for (pos = asciiEnd;
-             pos < wholeEnd && ByteAt(in, pos) >= 0x80 && used + kMaxCharBytes <= sizeof run;) {
+             pos < wholeEnd && ByteAt(in, pos) >= 0x80 && used + kMaxDecodedBytes <= sizeof run;) {
             const Decoded next = readNext(in, pos);
-            used += put(run + used, next.codePoint);
+            used += put(run + used, out, std::string_view(run, used), next.codePoint);
             pos += next.length;
         }
         out.append(run, used);
@@ -262,6 +338,45 @@ std::size_t TranscodeInto(std::string& out, std::string_view in, bool atEnd, Rea
         }
     }
     return pos;
+}
+
+// Whether kept byte k of out (at position kept[k]) reads back as a kept byte, when the kept
+// bytes after it are written as U+FFFD's form where replaced says.
+bool ReadsAlone(const std::string& out, const std::vector<std::size_t>& kept,
+                const std::vector<bool>& replaced, std::size_t k) {
+    std::string ahead(1, out[kept[k]]);  // the byte and the next ones as they will be written
+    std::size_t next = k + 1;
+    for (std::size_t at = kept[k] + 1; ahead.size() < kMaxCharBytes && at < out.size(); ++at) {
+        const bool isKept = next < kept.size() && kept[next] == at;
+        ahead += isKept && replaced[next] ? kReplacementCp936 : std::string_view(&out[at], 1);
+        next += isKept ? 1 : 0;
+    }
+    return IsKeptByte(NextCp936(ahead, 0).codePoint);
+}
+
+// Writes U+FFFD's form in place of each kept byte of out (at the positions kept, in order)
+// that would not read back as itself but join the bytes after it. Whether a byte does depends
+// on the bytes after it only, so they are settled from the last.
+void SettleKeptBytes(std::string& out, const std::vector<std::size_t>& kept) {
+    std::vector<bool> replaced(kept.size());
+    bool any = false;
+    for (std::size_t k = kept.size(); k-- > 0;) {
+        replaced[k] = !ReadsAlone(out, kept, replaced, k);
+        any = any || replaced[k];
+    }
+    if (!any) {
+        return;
+    }
+    std::string settled;
+    settled.reserve(out.size() + kept.size() * (kReplacementCp936.size() - 1));
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        if (replaced[k]) {
+            settled.append(out, from, kept[k] - from).append(kReplacementCp936);
+            from = kept[k] + 1;
+        }
+    }
+    out = std::move(settled.append(out, from));
 }
 
 // ---- UTF-16LE ----
@@ -276,7 +391,9 @@ char16_t UnitAt(std::string_view bytes, std::size_t pos) {
 std::size_t AppendDecodedCp936(std::string& out, std::string_view bytes, bool atEnd) {
     return TranscodeInto(
         out, bytes, atEnd, [](std::string_view in, std::size_t pos) { return NextCp936(in, pos); },
-        [](char* out, char32_t cp) { return PutUtf8(out, cp); });
+        [](char* at, const std::string& before, std::string_view run, char32_t unit) {
+            return PutDecoded(at, run.empty() ? std::string_view(before) : run, unit);
+        });
 }
 
 std::string DecodeCp936(std::string_view bytes) {
@@ -289,16 +406,39 @@ std::string DecodeCp936(std::string_view bytes) {
 std::string EncodeCp936(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
+    std::vector<std::size_t> kept;  // where kept bytes were written
     TranscodeInto(
-        out, utf8, true, [](std::string_view in, std::size_t pos) { return NextUtf8(in, pos); },
-        [](char* out, char32_t cp) { return PutCp936(out, cp); });
+        out, utf8, true, [](std::string_view in, std::size_t pos) { return NextToEncode(in, pos); },
+        [&kept](char* at, const std::string& before, std::string_view run, char32_t unit) {
+            if (IsKeptByte(unit)) {
+                kept.push_back(before.size() + run.size());
+            }
+            return PutCp936(at, unit);
+        });
+    if (!kept.empty()) {
+        SettleKeptBytes(out, kept);
+    }
     return out;
+}
+
+bool IsUtf8(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const Decoded next = NextUtf8(text, pos);
+        if (next.length == 1 && ByteAt(text, pos) >= 0x80) {
+            return false;  // a broken sequence reads as one replaced byte
+        }
+        pos += next.length;
+    }
+    return true;
 }
 
 std::size_t Cp936Length(std::string_view utf8) {
     std::size_t total = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
-        const Decoded next = NextUtf8(utf8, pos);
+        const Decoded next = NextToEncode(utf8, pos);
+        if (IsKeptByte(next.codePoint)) {
+            return EncodeCp936(utf8).size();  // a kept byte may be written as U+FFFD's form
+        }
         total += Cp936CharLength(next.codePoint);
         pos += next.length;
     }
@@ -315,14 +455,14 @@ std::size_t AppendDecodedUtf16Le(std::string& out, std::string_view bytes, bool 
         }
         const char16_t low = pos + 3 < bytes.size() ? UnitAt(bytes, pos + 2) : 0;
         if (high && low >= 0xDC00 && low <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+            AppendDecoded(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
             pos += 2;
         } else {
-            AppendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : unit);
+            AppendDecoded(out, unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : unit);
         }
     }
     if (pos < bytes.size() && atEnd) {
-        AppendUtf8(out, kReplacement);  // an odd last byte
+        AppendDecoded(out, kReplacement);  // an odd last byte
         ++pos;
     }
     return pos;

@@ -37,6 +37,11 @@ std::string AsStored(const std::string& text) {
     return base::DecodeCp936(base::EncodeCp936(text));
 }
 
+// Whether a text holds a byte kept from invalid code page 936 (U+FFFD and a selector).
+bool HasKeptByte(std::string_view text) {
+    return text.find("\xEF\xBF\xBD\xF3\xA0") != std::string_view::npos;
+}
+
 using Key = std::pair<std::string, std::string>;  // section and key, ASCII letters in lower case
 
 }  // namespace
@@ -50,6 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string key = AsStored(input.ConsumeRandomLengthString(24));
         const std::string value = AsStored(input.ConsumeRandomLengthString(200));
         if (!IsWritableSection(section) || !IsWritableKey(key))
+            continue;
+        // A kept lead byte joins a trail byte that the file puts after it: the ']' after a
+        // section name, the '\' of a stored line break. It is then written as U+FFFD.
+        if (HasKeptByte(section) ||
+            (HasKeptByte(value) && value.find_first_of("\r\n") != value.npos))
             continue;
         writer.Set(section, key, value);
         written[{base::AsciiLower(section), base::AsciiLower(key)}] = {{section, key}, value};

@@ -1,5 +1,6 @@
-// The text codec on any bytes: decoding gives UTF-8 and reads the same in pieces, encoding
-// knows its length in advance and loses no character of a UTF-8 text.
+// The text codec on any bytes: decoding gives UTF-8 that reads the same in pieces and encodes
+// back to the very bytes; encoding knows its length in advance and loses no character of a
+// UTF-8 text.
 
 #include <string>
 
@@ -41,11 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Require(DecodeInPieces(base::AppendDecodedUtf16Le, bytes, step) == fromUtf16,
                   "UTF-16LE decoded in pieces reads as decoded whole");
 
+    fuzz::Require(base::EncodeCp936(decoded) == bytes, "a decoded text encodes back to its bytes");
+
     const std::string encoded = base::EncodeCp936(bytes);
     fuzz::Require(base::Cp936Length(bytes) == encoded.size(), "the encoded length is exact");
-    if (fuzz::IsUtf8(bytes))
+    // U+FFFD before a selector of U+E0100 on is how a kept byte reads (or the mark of one
+    // that is not): such a text may come back with fewer selectors.
+    if (fuzz::IsUtf8(bytes) && bytes.find("\xEF\xBF\xBD\xF3\xA0") == std::string_view::npos)
         fuzz::Require(base::DecodeCp936(encoded) == bytes, "encoding loses no character");
-    fuzz::Require(base::DecodeCp936(base::EncodeCp936(decoded)) == decoded,
-                  "a decoded text encodes back to itself");
     return 0;
 }

@@ -46,7 +46,8 @@ struct FileRead {
     enum class Failure {
         None,
         Missing,     // nothing has the name, or a folder on the way to it is missing
-        Unreadable,  // it exists but cannot be read: no permission, an I/O error, a folder
+        Unreadable,  // it exists but cannot be read: no permission, an I/O error, a folder,
+                     // no regular file (kNotRegularFile), a link to nothing (ENOLINK)
         TooLarge,    // longer than the reader's limit
     };
     std::string bytes;  // empty unless ok()
@@ -78,7 +79,9 @@ struct FilePieceReader {
 // until its content is on the disk, renames it over path and flushes the folder. False on
 // any failure; the old file is then untouched and the new one removed (unless only the
 // last flush failed: the new content then stands, but may not survive a crash). A
-// replaced file keeps its permissions. Writes count against SetWriteLimitForTesting.
+// replaced file keeps its permissions. A symbolic link is not replaced: its target is, in the
+// target's folder (a link to nothing fails with ENOLINK). Writes count against
+// SetWriteLimitForTesting.
 OsResult WriteWholeFile(const std::string& path, std::string_view bytes);
 
 [[nodiscard]] bool FileExists(const std::string& path);
@@ -87,6 +90,14 @@ OsResult WriteWholeFile(const std::string& path, std::string_view bytes);
 // that filling it takes a few page faults instead of one per 4 KiB. A hint: nothing changes
 // where the system cannot.
 void AdviseLargePages(char* buffer, std::size_t bytes);
+
+// Whether a file exists whose owner may not write it (its mode lacks the owner's write bit,
+// the read-only attribute on Windows): a file the user made read-only. A link answers for
+// its target.
+[[nodiscard]] bool IsReadOnlyFile(const std::string& path);
+
+// Whether path is a symbolic link (to anything, or to nothing).
+[[nodiscard]] bool IsLink(const std::string& path);
 
 // Whether a folder (or a link to one) of exactly this name exists.
 [[nodiscard]] bool IsFolder(const std::string& path);

@@ -4,11 +4,15 @@ namespace platform {
 
 GlobalHotkeys::GlobalHotkeys(std::unique_ptr<HotkeyBackend> backend, QObject* parent)
     : QObject(parent), backend_(std::move(backend)) {
-    if (backend_)
-        connect(backend_.get(), &HotkeyBackend::pressed, this, [this](std::int32_t id) {
-            if (registered_.count(id))
-                emit pressed(id);
-        });
+    if (!backend_)
+        return;
+    connect(backend_.get(), &HotkeyBackend::pressed, this, [this](std::int32_t id) {
+        if (registered_.count(id))
+            emit pressed(id);
+    });
+    connect(backend_.get(), &HotkeyBackend::failed, this,
+            [this](std::int32_t id) { registered_.erase(id); });
+    connect(backend_.get(), &HotkeyBackend::supportChanged, this, &GlobalHotkeys::supportChanged);
 }
 
 GlobalHotkeys::~GlobalHotkeys() = default;
@@ -25,6 +29,10 @@ std::int32_t GlobalHotkeys::Register(std::int32_t modifiers, std::int32_t virtua
     ++nextId_;
     registered_.insert(id);
     return id;
+}
+
+HotkeySupport GlobalHotkeys::support() const {
+    return backend_ ? backend_->support() : HotkeySupport::Unavailable;
 }
 
 void GlobalHotkeys::Unregister(std::int32_t id) {

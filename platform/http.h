@@ -53,7 +53,14 @@ enum class HttpGetResult {
     kTooLarge,    // the decoded body grew beyond the request's maxDecodedBytes
 };
 
+struct HttpGetOutcome {
+    HttpGetResult result = HttpGetResult::kNotOpened;
+    // For kNotOpened and kReadFailed: the cause in the HTTP library's own words (a time-out,
+    // too many redirects, a refused connection), for the message the user reads.
+    std::string cause;
+};
+
 // Runs the request on the calling thread until the body is complete or the transfer ends.
-[[nodiscard]] HttpGetResult HttpGet(const HttpGetRequest& request, HttpReceiver& receiver);
+[[nodiscard]] HttpGetOutcome HttpGet(const HttpGetRequest& request, HttpReceiver& receiver);
 
 }  // namespace platform

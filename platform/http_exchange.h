@@ -1,8 +1,15 @@
 #pragma once
 // One HTTP/1.1 request sent as the caller composed it, and its whole response, for the
 // launcher's web requests. The caller's header lines go out in its order; the library adds
-// only Host, User-Agent and, for a POST, the body's Content-Length. Redirects are followed.
-// Another thread can end an exchange at once through its HttpInterrupt.
+// only Host, User-Agent, the Cookie line and, for a POST, the body's Content-Length.
+// Redirects are followed. Another thread can end an exchange at once through its
+// HttpInterrupt.
+//
+// The cookies of every exchange live in one engine for the process (libcurl's, with the
+// public suffix list): it reads each response's Set-Cookie lines as browsers do, files them
+// under the host that sent that response (the responses of a redirect each under its own),
+// refuses a Domain that is a public suffix (com.cn) or lies above the host, and sends each
+// request the cookies of its host and path.
 
 #include <chrono>
 #include <cstdint>
@@ -28,6 +35,9 @@ struct HttpExchangeRequest {
     std::string body;  // of a POST
     // The whole exchange, from its start to the last byte of the body.
     std::chrono::milliseconds timeLimit{0};
+    // Sent as the Cookie line in place of the engine's cookies when not empty; the cookies
+    // that the responses set go to the engine all the same.
+    std::string cookie;
 };
 
 // Bodies larger than this end the exchange without a reply.
@@ -55,5 +65,12 @@ private:
 
 [[nodiscard]] HttpExchangeReply HttpExchange(const HttpExchangeRequest& request,
                                              HttpInterrupt& interrupt);
+
+// The engine's cookies are lines of the Netscape cookie-file format (base/cookie_file.h).
+// Puts these cookies in place of every cookie the engine holds; lines that do not read as
+// a cookie are left out.
+void ReplaceExchangeCookies(const std::vector<std::string>& lines);
+// Every cookie the engine holds, session cookies too.
+std::vector<std::string> ExchangeCookies();
 
 }  // namespace platform

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <span>
 #include <utility>
 
 #include "platform/icon_directory.h"
 #include "platform/icon_image_decoder.h"
 #include "platform/pe_icon_resources.h"
+#include "platform/user_locale.h"
 
 namespace platform {
 
@@ -29,14 +31,15 @@ std::optional<QImage> DecodeBestImage(std::vector<IconDirectoryEntry> entries, i
         const auto bytes = fetch(entry);
         const auto image = bytes ? DecodeIconImage(*bytes) : std::nullopt;
         if (image) {
-            return FitToIconSize(*image, size);
+            return StretchToIconSize(*image, size);
         }
     }
     return std::nullopt;
 }
 
 std::optional<QImage> ReadPeIcon(const PeIconResources& resources, int index, int size) {
-    const auto group = resources.Group(index);
+    const auto group = index >= 0 ? resources.Group(index)
+                                  : resources.GroupWithId(static_cast<std::uint32_t>(-index));
     auto entries = group ? ParseIconGroup(*group) : std::nullopt;
     if (!entries) {
         return std::nullopt;
@@ -104,7 +107,8 @@ std::optional<Result> WithFileBytes(const QString& path,
 }
 
 bool IsWantedIcon(int index, int size) {
-    return index >= 0 && size >= 1 && size <= kMaxIconImageSide;
+    return index != -1 && index != std::numeric_limits<int>::min() && size >= 1 &&
+           size <= kMaxIconImageSide;
 }
 
 // Icon `index` of a program file with these resources, or of an .ico file (no resources).
@@ -118,21 +122,25 @@ std::optional<QImage> ReadIcon(ByteView file, const std::optional<PeIconResource
 
 }  // namespace
 
-std::optional<QImage> ReadIconFromBytes(ByteView file, int index, int size) {
+std::optional<QImage> ReadIconFromBytes(ByteView file, int index, int size,
+                                        std::uint16_t language) {
     if (!IsWantedIcon(index, size)) {
         return std::nullopt;
     }
-    return ReadIcon(file, PeIconResources::Parse(file), index, size);
+    return ReadIcon(file, PeIconResources::Parse(file, language), index, size);
 }
 
 int CountIconGroupsInBytes(ByteView file) {
-    const auto resources = PeIconResources::Parse(file);
+    const auto resources = PeIconResources::Parse(file, 0);
     return resources ? resources->GroupCount() : 0;
 }
 
 std::optional<QImage> ReadFileIcon(const QString& path, int index, int size) {
-    return WithFileBytes<std::optional<QImage>>(
-               path, [&](ByteView file) { return ReadIconFromBytes(file, index, size); })
+    return WithFileBytes<std::optional<QImage>>(path,
+                                                [&](ByteView file) {
+                                                    return ReadIconFromBytes(
+                                                        file, index, size, UserResourceLanguage());
+                                                })
         .value_or(std::nullopt);
 }
 
@@ -149,7 +157,8 @@ std::unique_ptr<HeldIconFile> HeldIconFile::Read(const QString& path, qint64 max
 }
 
 HeldIconFile::HeldIconFile(QByteArray bytes)
-    : bytes_(std::move(bytes)), resources_(PeIconResources::Parse(ViewOf(bytes_))) {
+    : bytes_(std::move(bytes)),
+      resources_(PeIconResources::Parse(ViewOf(bytes_), UserResourceLanguage())) {
     if (resources_) {
         resources_->IndexIcons();
     }

@@ -1,7 +1,10 @@
 #pragma once
 // Icons inside files, as the original platform numbers them: icon k of a program file
-// (.exe, .dll, PE32 or PE32+) is its k-th icon group in resource order; an .ico file holds
-// icon 0 only. Of a group's images, the one nearest the wanted size is shown, scaled to it.
+// (.exe, .dll, PE32 or PE32+) is its k-th icon group in resource order, and icon -k (k > 1)
+// the group whose resource id is k; -1 is no icon of the file (callers show the associated
+// icon). An .ico file holds icon 0 only. Of a group's images, the one nearest the wanted
+// size is shown, stretched to it. A group stored in several languages is read in the
+// user's (PeIconResources).
 //
 // Files are read into memory in bounded pieces (never mapped, so a file that another process
 // shrinks meanwhile cannot fault the reader) and parsed through bounds-checked views: a
@@ -20,8 +23,9 @@
 
 namespace platform {
 
-// Icon `index` of the file's bytes as a size x size image.
-std::optional<QImage> ReadIconFromBytes(ByteView file, int index, int size);
+// Icon `index` of the file's bytes as a size x size image, for a user of this Windows
+// language.
+std::optional<QImage> ReadIconFromBytes(ByteView file, int index, int size, std::uint16_t language);
 
 // The number of icon groups in the bytes of a program file; 0 for anything else.
 int CountIconGroupsInBytes(ByteView file);
@@ -29,7 +33,8 @@ int CountIconGroupsInBytes(ByteView file);
 // Larger files are not read for their icons.
 inline constexpr qint64 kMaxIconFileBytes = qint64{256} << 20;
 
-// The same for files on disk. Only regular files are opened (a pipe would block).
+// The same for files on disk, for the user of this process (UserResourceLanguage). Only
+// regular files are opened (a pipe would block).
 std::optional<QImage> ReadFileIcon(const QString& path, int index, int size);
 int CountFileIconGroups(const QString& path);
 

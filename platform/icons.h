@@ -47,9 +47,10 @@ std::optional<QImage> IconOf(const IconLookUp& lookUp);
 // The icon of a file of no known type, shown while an item's own icon is looked up.
 QImage GenericFileIcon();
 
-// Icon number `index` (from 0) of the file: the index-th icon group of a program file, the
-// icon of an .ico file (index 0), icon `index` of SystemIconFile(), or the icon of a "theme:"
-// path at any index. nullopt when the file holds no such icon or cannot be read.
+// Icon number `index` (from 0) of the file: the index-th icon group of a program file (for
+// an index -k below -1, the group whose resource id is k), the icon of an .ico file (index
+// 0), icon `index` of SystemIconFile(), or the icon of a "theme:" path at any index.
+// nullopt when the file holds no such icon or cannot be read.
 std::optional<QImage> FileIcon(const QString& path, int index, int size = kIconSize);
 
 // Every icon of one file, for listing them all (the icon picker): a program or icon file of

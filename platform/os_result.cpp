@@ -47,6 +47,10 @@ std::string ErrorReasonText(int errorNumber) {
             return "文件太大";
         case ENAMETOOLONG:
             return "名称太长";
+#ifdef ENOLINK
+        case ENOLINK:
+            return "链接指向的文件不存在（也许是没有接上的共享或磁盘）";
+#endif
         case ELOOP:
             return "符号链接太多";
         case EMFILE:

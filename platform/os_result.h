@@ -29,6 +29,10 @@ private:
     std::string subject_;
 };
 
+// The error number of a file that is no regular file (a pipe, a device, a socket): no errno
+// says that, so a number of ours outside errno's range stands for it.
+inline constexpr int kNotRegularFile = -1;
+
 // The reason for an error number, as a user reads it (Chinese), with the system's own text
 // for numbers that have no words of ours.
 std::string ErrorReasonText(int errorNumber);

@@ -73,7 +73,7 @@ std::optional<Headers> ReadHeaders(ByteView file) {
 
 }  // namespace
 
-std::optional<PeIconResources> PeIconResources::Parse(ByteView file) {
+std::optional<PeIconResources> PeIconResources::Parse(ByteView file, std::uint16_t language) {
     const auto headers = ReadHeaders(file);
     if (!headers) {
         return std::nullopt;
@@ -85,6 +85,7 @@ std::optional<PeIconResources> PeIconResources::Parse(ByteView file) {
     }
     PeIconResources resources;
     resources.file_ = file;
+    resources.language_ = language;
     for (std::uint64_t i = 0; i < headers->sectionCount; ++i) {
         const std::uint64_t at = i * kSectionHeaderBytes;
         resources.sections_.push_back(
@@ -109,7 +110,17 @@ std::optional<ByteView> PeIconResources::Group(int index) const {
         return std::nullopt;
     }
     const std::uint64_t entry = groups_->entriesOffset + index * kDirectoryEntryBytes;
-    return FirstLanguageData(*file_.U32(entry + 4));
+    return LanguageData(*file_.U32(entry + 4));
+}
+
+std::optional<ByteView> PeIconResources::GroupWithId(std::uint32_t id) const {
+    for (std::uint32_t i = groups_ ? groups_->namedCount : 0; groups_ && i < groups_->count; ++i) {
+        const std::uint64_t entry = groups_->entriesOffset + i * kDirectoryEntryBytes;
+        if (*file_.U32(entry) == id) {
+            return LanguageData(*file_.U32(entry + 4));
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<ByteView> PeIconResources::Icon(std::uint32_t id) const {
@@ -139,7 +150,7 @@ std::uint32_t PeIconResources::IconId(std::uint32_t entry) const {
 }
 
 std::optional<ByteView> PeIconResources::IconData(std::uint32_t entry) const {
-    return FirstLanguageData(*file_.U32(icons_->entriesOffset + entry * kDirectoryEntryBytes + 4));
+    return LanguageData(*file_.U32(icons_->entriesOffset + entry * kDirectoryEntryBytes + 4));
 }
 
 std::optional<std::uint64_t> PeIconResources::FileOffsetOfRva(std::uint32_t rva) const {
@@ -185,9 +196,35 @@ std::optional<PeIconResources::Directory> PeIconResources::TypeDirectory(
     return std::nullopt;
 }
 
-// A name entry leads to a directory of languages; the first language's data is the
+// The entry of a language directory that the user's resources come from: the user's
+// language, else another of its primary language (the low 10 bits), else the neutral
+// language (primary 0), else the first entry.
+std::uint32_t PeIconResources::ChosenLanguageEntry(const Directory& languages) const {
+    constexpr std::uint32_t kPrimaryBits = 0x3FF;
+    const auto rank = [this](std::uint32_t id) {
+        if (id == language_) {
+            return 0;
+        }
+        if ((id & kPrimaryBits) == (language_ & kPrimaryBits)) {
+            return 1;
+        }
+        return (id & kPrimaryBits) == 0 ? 2 : 3;
+    };
+    std::uint32_t chosen = 0;
+    int chosenRank = 3;
+    for (std::uint32_t i = languages.namedCount; i < languages.count && chosenRank > 0; ++i) {
+        const int r = rank(*file_.U32(languages.entriesOffset + i * kDirectoryEntryBytes));
+        if (r < chosenRank) {
+            chosen = i;
+            chosenRank = r;
+        }
+    }
+    return chosen;
+}
+
+// A name entry leads to a directory of languages; the chosen language's data is the
 // resource. Anything but a data entry at that level is a damaged tree.
-std::optional<ByteView> PeIconResources::FirstLanguageData(std::uint32_t entryTarget) const {
+std::optional<ByteView> PeIconResources::LanguageData(std::uint32_t entryTarget) const {
     if ((entryTarget & kSubdirectoryBit) == 0) {
         return std::nullopt;
     }
@@ -195,7 +232,9 @@ std::optional<ByteView> PeIconResources::FirstLanguageData(std::uint32_t entryTa
     if (!languages || languages->count == 0) {
         return std::nullopt;
     }
-    const std::uint32_t dataTarget = *file_.U32(languages->entriesOffset + 4);
+    const std::uint64_t entry =
+        languages->entriesOffset + ChosenLanguageEntry(*languages) * kDirectoryEntryBytes;
+    const std::uint32_t dataTarget = *file_.U32(entry + 4);
     if ((dataTarget & kSubdirectoryBit) != 0) {
         return std::nullopt;
     }

@@ -53,10 +53,11 @@ struct DesktopShortcut {
 // Type=Application nor Type=Link: the caller then adds it as a plain file.
 //
 // The locale is the first of LC_ALL, LC_MESSAGES and LANG that is set. An Application's
-// Exec words (field codes expanded, see base::ExecWords) give Path (the first word) and
-// Parameters (the rest); with Terminal=true, Path is the terminal emulator (the first of
-// x-terminal-emulator, gnome-terminal, konsole, xfce4-terminal and xterm found on PATH, by
-// that name; "x-terminal-emulator" when none is) and Parameters "-e " followed by all the
+// Exec words (split and field codes expanded as base::ExecWords does) give Path (the first
+// word) and Parameters (the rest); with Terminal=true, Path is the terminal emulator (the
+// first of x-terminal-emulator, gnome-terminal, konsole, xfce4-terminal and xterm found on
+// PATH, by that name; "x-terminal-emulator" when none is) and Parameters its option for a
+// command ("--" for gnome-terminal, "-x" for xfce4-terminal, else "-e") followed by all the
 // Exec words. An Application without Exec words or a Link without URL is damaged.
 std::optional<DesktopShortcut> ResolveDesktopEntry(const std::string& path);
 

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need, or only the
 # packages named as arguments. Safe to run again: it asks apt only for what is missing.
+# qt6-wayland runs the launcher as a native Wayland client. The KDE Wayland desktop of the
+# tests: the compositor KWin (which hosts the global-shortcut daemon), the desktop portal
+# with its KDE backend (a Qt 5 program, so Qt 5's Wayland plugin too), a tray watcher, and
+# KWin's fake-input protocol for a test program that presses keys.
 set -euo pipefail
 
 packages=(
@@ -8,7 +12,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-qpa-plugins libgl-dev qt6-translations-l10n
   qt6-webengine-dev
   libgtest-dev libgmock-dev libbenchmark-dev libinih-dev
-  libcurl4-openssl-dev libsodium-dev libssl-dev zlib1g-dev
+  libcurl4-openssl-dev publicsuffix libsodium-dev libssl-dev zlib1g-dev
   libxcb1-dev libx11-dev libx11-xcb-dev libxcb-keysyms1-dev libxcb-xtest0-dev
   xvfb xauth x11-apps xdotool imagemagick dbus-daemon
   fonts-wqy-microhei fontconfig
@@ -18,6 +22,10 @@ packages=(
   libfluidsynth-dev libfluidsynth3 timgm6mb-soundfont sox
   libfuse3-dev fuse3
   clang libclang-rt-14-dev
+  librsvg2-bin dpkg-dev lintian desktop-file-utils appstream
+  qt6-wayland
+  kwin-wayland libkf5globalaccel-bin xdg-desktop-portal xdg-desktop-portal-kde qtwayland5
+  haskell-status-notifier-item-utils plasma-wayland-protocols libwayland-dev
 )
 if (($#)); then
   packages=("$@")

@@ -13,9 +13,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A copy of the program in a folder of its own, so the picture never touches real data.
+# A portable copy of the program in a folder of its own, so the picture never touches real
+# data.
 mkdir -p "$work/program" "$work/runtime"
 cp "$program" "$work/program/launcher"
+: >"$work/program/portable"
 chmod 700 "$work/runtime"
 
 exec 3<> "$work/display"

@@ -28,6 +28,7 @@ void Release(DownloadSlot& slot) {
     slot.progress = nullptr;
     slot.resumeOffset = 0;
     slot.expectedDigest.reset();
+    slot.maxBytes.reset();
     slot.busy.store(false);  // last: a caller that sees it free may reuse the slot at once
 }
 
@@ -48,8 +49,7 @@ bool MatchesExpected(const DownloadSlot& slot, const std::string& temp, platform
 }  // namespace
 
 int DownloadTable::Take(const std::string& url, const std::string& targetPath,
-                        ProgressCallback progress,
-                        const std::optional<platform::Sha256Digest>& expectedDigest) {
+                        ProgressCallback progress, const DownloadChecks& checks) {
     std::lock_guard lock(mutex_);
     std::size_t index = 0;
     while (index < slots_.size() && slots_[index].busy.load())
@@ -61,7 +61,8 @@ int DownloadTable::Take(const std::string& url, const std::string& targetPath,
     slot.targetPath = targetPath;
     slot.progress = std::move(progress);
     slot.resumeOffset = 0;
-    slot.expectedDigest = expectedDigest;
+    slot.expectedDigest = checks.expectedDigest;
+    slot.maxBytes = checks.maxBytes;
     slot.busy.store(true);
     return static_cast<int>(index) + 1;
 }
@@ -79,7 +80,7 @@ DownloadTable& Downloads() {
 }
 
 int StartDownload(const std::string& url, const std::string& targetPath, ProgressCallback progress,
-                  const std::optional<platform::Sha256Digest>& expectedDigest) {
+                  const DownloadChecks& checks) {
     std::error_code error;
     if (std::filesystem::exists(targetPath, error)) {
         if (ShowUpdaterMessage("发现文件已经存在是否覆盖？", platform::kMbYesNoQuestion,
@@ -87,7 +88,7 @@ int StartDownload(const std::string& url, const std::string& targetPath, Progres
             return -1;
         std::filesystem::remove(targetPath, error);
     }
-    const int slot = Downloads().Take(url, targetPath, std::move(progress), expectedDigest);
+    const int slot = Downloads().Take(url, targetPath, std::move(progress), checks);
     std::thread(DownloadWorker, slot).detach();
     return slot;
 }
@@ -111,6 +112,7 @@ void DownloadWorker(int number) {
     TransferChecks checks;
     if (slot.expectedDigest)
         checks.digest = &digest;
+    checks.maxFileBytes = slot.maxBytes;
     if (TransferUrl(slot.url, temp, slot.progress, slot.resumeOffset, checks) == 0 &&
         MatchesExpected(slot, temp, digest) && !MoveWithoutReplacing(temp, slot.targetPath))
         ShowUpdaterMessage(temp + " 更名为:" + slot.targetPath + " 失败。", platform::kMbIconError,

@@ -22,13 +22,21 @@ struct DownloadSlot {
     std::int64_t resumeOffset = 0;
     // The SHA-256 that the whole file must have, when one is known.
     std::optional<platform::Sha256Digest> expectedDigest;
+    // The most bytes that the file may have, when it has a limit.
+    std::optional<std::uint64_t> maxBytes;
+};
+
+// What a download checks beyond the HTTP status: the file's SHA-256 and its length.
+struct DownloadChecks {
+    std::optional<platform::Sha256Digest> expectedDigest;
+    std::optional<std::uint64_t> maxBytes;
 };
 
 class DownloadTable {
 public:
     // Takes the first free slot (or a new one) for a download and returns its number.
     int Take(const std::string& url, const std::string& targetPath, ProgressCallback progress,
-             const std::optional<platform::Sha256Digest>& expectedDigest);
+             const DownloadChecks& checks);
     // The slot of that number, or nullptr.
     DownloadSlot* Find(int number);
 
@@ -41,10 +49,11 @@ private:
 DownloadTable& Downloads();
 
 // Starts downloading url to targetPath on a new thread and returns the slot number, or -1
-// when targetPath exists and the user does not agree to replace it. With expectedDigest,
-// a file whose SHA-256 differs is deleted instead of becoming targetPath.
+// when targetPath exists and the user does not agree to replace it. With an expected digest,
+// a file whose SHA-256 differs is deleted instead of becoming targetPath; with maxBytes, a
+// longer file is cut off and deleted (TransferChecks::maxFileBytes).
 int StartDownload(const std::string& url, const std::string& targetPath, ProgressCallback progress,
-                  const std::optional<platform::Sha256Digest>& expectedDigest = std::nullopt);
+                  const DownloadChecks& checks = {});
 
 // True while the download in that slot runs.
 bool IsDownloadBusy(int slot);

@@ -6,8 +6,6 @@
 namespace {
 
 constexpr char kSection[] = "data";
-// A base64 signature of 64 bytes is 88 characters; room for line ends around it.
-constexpr std::uint64_t kMaxSignatureFileBytes = 1024;
 
 }  // namespace
 

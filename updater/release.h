@@ -13,6 +13,8 @@
 // A version file holds a version, a one-line log and at most kMaxPackages addresses and
 // digests: anything longer is not one, and is not read into memory.
 inline constexpr std::uint64_t kMaxVersionFileBytes = std::uint64_t{1} << 20;
+// A base64 signature of 64 bytes is 88 characters; room for line ends around it.
+inline constexpr std::uint64_t kMaxSignatureFileBytes = 1024;
 // The most packages that one release may list.
 inline constexpr int kMaxPackages = 100;
 

@@ -5,6 +5,7 @@
 #include "updater/window_thread.h"
 
 #include "platform/files.h"
+#include "platform/folder_access.h"
 #include "platform/message_box.h"
 #include "platform/single_instance.h"
 
@@ -21,7 +22,9 @@ constexpr std::uint64_t kMaxKeyFileBytes = 1024;
 // False when the process is to end: another updater runs (silently), or no lock can be had
 // at all (which is said, rather than taken for another updater).
 bool TakeInstanceLock() {
-    switch (platform::AcquireInstanceLock(UpdaterWindow::kClassName)) {
+    const platform::InstanceLockResult lock =
+        platform::AcquireInstanceLock(UpdaterWindow::kClassName);
+    switch (lock.state) {
         case platform::InstanceLock::kTaken:
             return true;
         case platform::InstanceLock::kHeldByOther:
@@ -29,8 +32,8 @@ bool TakeInstanceLock() {
         case platform::InstanceLock::kUnavailable:
             break;
     }
-    platform::ShowMessageBox("无法创建运行锁，请检查临时目录权限。", platform::kMbIconError,
-                             "错误：");
+    platform::ShowMessageBox("无法创建运行锁，请检查临时目录权限。\n" + lock.reason,
+                             platform::kMbIconError, "错误：");
     return false;
 }
 
@@ -40,7 +43,25 @@ std::optional<platform::PublicKey> ReadReleaseKey(const std::string& appDir) {
     return file.ok() ? platform::ReadPublicKey(file.bytes) : std::nullopt;
 }
 
+// The packages are unpacked into the target folder and downloaded into the updater's own:
+// both must take files before anything is downloaded. Says which one cannot, and why.
+bool CanWriteItsFolders(const UpdaterState& state) {
+    for (const std::string& folder : {state.targetDir, state.appDir})
+        if (const std::optional<platform::FolderFault> fault =
+                platform::CheckFolderWritable(folder)) {
+            platform::ShowMessageBox(UnwritableFolderText(*fault), platform::kMbIconError,
+                                     "错误：");
+            return false;
+        }
+    return true;
+}
+
 }  // namespace
+
+std::string UnwritableFolderText(const platform::FolderFault& fault) {
+    return "无法写入文件夹“" + fault.folder + "”：" + platform::FolderFaultReason(fault.error) +
+           "。更新需要写入这个文件夹，已停止更新。";
+}
 
 bool StartUpdater(UpdaterWindow& window, const std::vector<std::string>& tokens) {
     if (!TakeInstanceLock())
@@ -58,7 +79,7 @@ bool StartUpdater(UpdaterWindow& window, const std::vector<std::string>& tokens)
         return false;
     }
     std::optional<UpdaterState> state = ReadUpdaterTokens(tokens, appDir);
-    if (!state)
+    if (!state || !CanWriteItsFolders(*state))
         return false;
     state->publicKey = *key;
     window.SetVersionFiles({VersionFilePath(*state), VersionSignaturePath(*state)});

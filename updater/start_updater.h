@@ -18,5 +18,13 @@ std::optional<UpdaterState> ReadUpdaterTokens(const std::vector<std::string>& to
 
 // Runs the start-up checks in order and starts the update thread. False when the process
 // is to end (another updater runs or no lock can be had, the archiver or the release key is
-// missing, the tokens are wrong).
+// missing, the tokens are wrong, the launcher's folder or the updater's own cannot be
+// written).
 bool StartUpdater(UpdaterWindow& window, const std::vector<std::string>& tokens);
+
+namespace platform {
+struct FolderFault;
+}
+
+// The message shown when a folder that the update writes cannot be written.
+std::string UnwritableFolderText(const platform::FolderFault& fault);

@@ -43,14 +43,19 @@ struct TransferChecks {
     // earlier run included.
     platform::Sha256* digest = nullptr;
     std::uint64_t maxDecodedBytes = platform::kMaxDecodedBodyBytes;
+    // When given, the most bytes that the whole file may have (the part kept included): a
+    // longer one is refused when its length is announced, else cut off when it gets there.
+    std::optional<std::uint64_t> maxFileBytes;
 };
 
 // Downloads url into tempPath, appending from resumeOffset when it is above 0 and the server
 // answers with exactly that rest (ReadResumeAnswer). Returns 0 when the whole file is in
 // the temp file, -1 when no HTTP session could be made, -2 when the address does not open
 // or the server refuses it, -3 when the temp file does not open, -4 when the transfer broke
-// off (the temp file keeps what arrived) or a decoded body grew beyond the limit (the temp
-// file is deleted). Each failure is shown in a message box.
+// off or the temp file could not be written (the temp file keeps what arrived) or the file
+// grew beyond a limit (the temp file is deleted). Each failure is shown in a message box:
+// the downloader's own first line, then the address (or the temp file, for a failure of the
+// disk) and the cause.
 int TransferUrl(const std::string& url, const std::string& tempPath,
                 const ProgressCallback& progress, std::int64_t resumeOffset,
                 const TransferChecks& checks = {});

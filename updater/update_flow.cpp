@@ -18,16 +18,20 @@ constexpr char kSection[] = "data";
 // The update question carries the information icon with Yes and No.
 constexpr int kMbYesNoInformation = 4 | platform::kMbIconInformation;
 
-// Best effort: a version file that stays is downloaded over and checked again next time.
+// The version file and its signature, and their partial downloads, best effort: a version
+// file that stays is downloaded over and checked again next time; a partial one belongs to
+// a run that failed, whose release may since have changed, so it is never resumed.
 void RemoveVersionFiles(const UpdaterState& state) {
-    (void)platform::RemoveFile(VersionFilePath(state));
-    (void)platform::RemoveFile(VersionSignaturePath(state));
+    for (const std::string& path : {VersionFilePath(state), VersionSignaturePath(state)}) {
+        (void)platform::RemoveFile(path);
+        (void)platform::RemoveFile(path + ".tp");
+    }
 }
 
 // Downloads url to path and waits for it; true when the file arrived.
 bool Download(const std::string& url, const std::string& path, UpdaterWindow& window,
-              const std::optional<platform::Sha256Digest>& digest = std::nullopt) {
-    const int slot = StartDownload(url, path, window.ProgressRoutine(), digest);
+              const DownloadChecks& checks) {
+    const int slot = StartDownload(url, path, window.ProgressRoutine(), checks);
     if (slot <= 0)
         return false;  // an earlier file of that name stays unused
     WaitForDownload(slot);
@@ -48,7 +52,7 @@ bool DownloadPackages(const UpdaterState& state, const std::vector<ReleasePackag
                 platform::kMbIconError, "错误：");
             return false;
         }
-        if (!Download(packages[i].url, package, window, packages[i].digest))
+        if (!Download(packages[i].url, package, window, {packages[i].digest, std::nullopt}))
             return false;
     }
     return true;
@@ -97,7 +101,8 @@ FlowEnd Install(const UpdaterState& state, std::size_t count) {
 std::optional<base::ProfileDocument> VerifiedVersionFile(const UpdaterState& state,
                                                          UpdaterWindow& window) {
     const std::string signature = VersionSignaturePath(state);
-    if (!Download(UpdateServerAddress() + "/tool/version.sig", signature, window))
+    if (!Download(UpdateServerAddress() + "/tool/version.sig", signature, window,
+                  {std::nullopt, kMaxSignatureFileBytes}))
         return std::nullopt;
     return ReadSignedVersionFile(VersionFilePath(state), signature, state.publicKey);
 }
@@ -136,14 +141,14 @@ FlowEnd RunUpdateFlow(const UpdaterState& state, UpdaterWindow& window) {
     const std::string versionFile = VersionFilePath(state);
     RemoveVersionFiles(state);
     const int slot = StartDownload(UpdateServerAddress() + "/tool/version", versionFile,
-                                   window.ProgressRoutine());
+                                   window.ProgressRoutine(), {std::nullopt, kMaxVersionFileBytes});
     if (slot <= 0) {
         RemoveVersionFiles(state);
         return FlowEnd::kKeepWindow;
     }
     WaitForDownload(slot);
     if (!platform::FileExists(versionFile))
-        return EndWithError(state, "获取版本号失败！");
+        return EndWithError(state, "获取版本号失败！");  // the partial file goes with it
     const std::optional<base::ProfileDocument> versionInfo = VerifiedVersionFile(state, window);
     if (!versionInfo)
         return EndWithError(state, "版本文件的签名缺失或无效，已停止更新。");

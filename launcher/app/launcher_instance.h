@@ -4,7 +4,10 @@
 
 #include <QObject>
 
+#include <functional>
 #include <string>
+
+class QWidget;
 
 struct AppState;
 
@@ -31,14 +34,22 @@ bool IsRestartCommandLine(int argc, char** argv);
 // follows a restore.
 void StartSuccessor(const AppState& state);
 
-// The requests of other launcher processes, received while this object lives. Without the
+// The requests of other launcher processes for window, received while this object lives,
+// each answered as done or refused with the reason. A disabled window (another launcher
+// window is open) takes none; a search before the store has loaded is taken. Without the
 // request socket none arrive ("--toggle" then finds no launcher); everything else works.
 class InstanceRequests : public QObject {
     Q_OBJECT
 public:
-    explicit InstanceRequests(QObject* parent);
+    InstanceRequests(QWidget* window, std::function<bool()> storeLoaded);
 
 signals:
     void toggleRequested();
     void searchRequested(const std::string& text);
+
+private:
+    std::string answer(const std::string& request);
+
+    QWidget* window_;
+    std::function<bool()> storeLoaded_;
 };

@@ -45,11 +45,16 @@ ProgressWindow* openProgress(QWidget& window, const char* text) {
 
 // The lists show what could be read; what could not stays on the disk as it is, since no
 // save of this run writes a store file.
-void reportUnreadableFiles(StoreSession& session, const std::vector<std::string>& paths) {
-    if (paths.empty())
-        return;
-    session.keepFiles();
-    ui::MessageBox(UnreadableFilesText(paths), platform::kMbIconError, "错误：");
+void reportUnreadableFiles(StoreSession& session, const StoreLoad& load) {
+    if (!load.UnreadableFiles().empty()) {
+        session.keepFiles();
+        ui::MessageBox(UnreadableFilesText(load.UnreadableFiles()), platform::kMbIconError,
+                       "错误：");
+    }
+    if (!load.DamagedFiles().empty()) {
+        session.keepFiles();
+        ui::MessageBox(DamagedFilesText(load.DamagedFiles()), platform::kMbIconError, "错误：");
+    }
 }
 
 }  // namespace
@@ -61,11 +66,9 @@ void LoadStore(QWidget& window, CategoryPanel& panel, StoreSession& session, Lau
     state.OpenCategoryRow = -1;
     state.EditedItemRow = -1;
     panel.BindCategoryListSwapper();
-    if (const platform::OsResult read =
-            model.usage.Load(state.ProgramFolder + "data/" + kUsageFileName);
-        !read)
+    if (const platform::OsResult read = model.usage.Load(state.DataFolder + kUsageFileName); !read)
         ui::MessageBox(UsageUnreadableText(read), platform::kMbIconError, "错误：");
-    StoreLoad load(store, state.ProgramFolder + "data/");
+    StoreLoad load(store, state.DataFolder);
     const std::int32_t count = load.Count();
     panel.views().Reset(count);
     ProgressWindow* progress = nullptr;
@@ -95,7 +98,7 @@ void LoadStore(QWidget& window, CategoryPanel& panel, StoreSession& session, Lau
         if (window.isVisible())
             window.activateWindow();
     }
-    reportUnreadableFiles(session, load.UnreadableFiles());
+    reportUnreadableFiles(session, load);
 }
 
 void FillItemViews(QWidget& window, const Store& store, const ItemViews& views, int delayMs,

@@ -12,6 +12,7 @@
 #include "launcher/shell/tray_icon.h"
 #include "launcher/ui/roller_menu.h"
 #include "launcher/ui/services.h"
+#include "launcher/web/cookie_store.h"
 #include "launcher/web/web_panel.h"
 #include "platform/hotkey.h"
 #include "platform/message_box.h"
@@ -52,31 +53,21 @@ void MainWindow::makeRooms() {
     const MainControls& c = controls_;
     panel_ = new CategoryPanel({this, c.rollerMenu, c.categoryList, c.itemListTemplate, c.infoBox},
                                model_.store, model_.settings, model_.state, model_.usage, this);
-    ProgramCommandHost host;
-    host.settingsWindow = {this,
-                           c.rollerMenu,
-                           &model_.settings,
-                           &model_.state,
-                           [this] { return outerSize(); },
-                           [this](QSize outer) { resizeOuter(outer); },
-                           [this](std::int32_t modifiers, std::int32_t key) {
-                               UnregisterLauncherHotkey(model_.state);
-                               RegisterLauncherHotkey(model_.state, modifiers, key);
-                           },
-                           [this] { panel_->ApplySavedListSettings(); }};
-    host.infoBox = c.infoBox;
-    host.webPanel = c.webPanel;
-    host.saveAll = [this] { saveAll(); };
-    host.endLauncher = [this] { destroyWindow(); };
-    commands_ = new ProgramCommands(std::move(host), this);
+    commands_ = new ProgramCommands(
+        {this, c.rollerMenu, c.infoBox, c.webPanel, &model_.settings, &model_.state,
+         [this] { return outerSize(); }, [this](QSize outer) { resizeOuter(outer); },
+         [this] { panel_->ApplySavedListSettings(); }, [this] { saveAll(); },
+         [this] { destroyWindow(); }},
+        this);
 }
 
 // The created handler: its steps run in this order.
 void MainWindow::onCreated() {
     CheckLauncherInstance(restarted_);
+    UseDataLocationOrQuit(model_.state);
     // A save that a crash interrupted is finished (or thrown away) before anything under
     // "data" is read; a second instance never gets here.
-    session_.RecoverLeftOvers(ProgramFolderOfExecutable());
+    session_.RecoverLeftOvers();
     ui::SetTimerPeriod(controls_.panelTimer, base::kPanelFirstPeriodMs);
     // Qt draws every control with the desktop's style: there is no separate switch.
     setWindowTitle(kMainWindowCaption);
@@ -87,7 +78,7 @@ void MainWindow::onCreated() {
     controls_.rollerMenu->openGroup(1);  // the program group is the open one at start-up
     controls_.infoBox->setGeometry(controls_.itemListTemplate->geometry());
     controls_.infoBox->setPlainText(HelpText());
-    FillAppStatePaths(model_.state);
+    UseCookieFile(model_.state.DataFolder + kCookieFileName);
     controls_.webPanel->StartRotation(controls_.panelTimer, model_.state.ProgramFolder);
     ReadSettingsOrQuit(model_.state.SettingsPath, model_.settings);
     const Settings& values = model_.settings;
@@ -102,7 +93,7 @@ void MainWindow::onCreated() {
     connect(trayIcon_, &TrayIcon::exitRequested, this, &MainWindow::destroyWindow);
     connect(&platform::GlobalHotkeys::instance(), &platform::GlobalHotkeys::pressed, trayIcon_,
             &TrayIcon::OnHotkeyEvent);
-    auto* requests = new InstanceRequests(trayIcon_);
+    auto* requests = new InstanceRequests(this, [this] { return session_.loaded(); });
     connect(requests, &InstanceRequests::toggleRequested, trayIcon_, &TrayIcon::OnToggleRequest);
     connect(requests, &InstanceRequests::searchRequested, this, &MainWindow::SearchFor);
 }

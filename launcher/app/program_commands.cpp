@@ -4,10 +4,13 @@
 #include "launcher/core/backup.h"
 #include "launcher/items/lists/list_events.h"
 #include "launcher/shell/about_box.h"
+#include "launcher/shell/hotkey.h"
+#include "launcher/shell/settings_window.h"
 #include "launcher/shell/updater_launch.h"
 #include "launcher/ui/roller_menu.h"
 #include "launcher/ui/services.h"
 #include "launcher/web/web_panel.h"
+#include "platform/hotkey.h"
 #include "platform/message_box.h"
 
 #include <QMenu>
@@ -48,10 +51,8 @@ QString HelpText() {
 }
 
 ProgramCommands::ProgramCommands(ProgramCommandHost host, QObject* parent)
-    : QObject(parent),
-      host_(std::move(host)),
-      dataMenu_(new QMenu(host_.settingsWindow.mainWindow)) {
-    RollerMenu* menu = host_.settingsWindow.rollerMenu;
+    : QObject(parent), host_(std::move(host)), dataMenu_(new QMenu(host_.mainWindow)) {
+    RollerMenu* menu = host_.rollerMenu;
     const int group = menu->groupCount() - 1;
     for (const EntryText& entry : kEntries)
         menu->addEntry(group, entry.caption, entry.tip);
@@ -78,12 +79,25 @@ void ProgramCommands::runEntry(int entry) {
         case kAboutEntry:
             return ShowAboutBox();
         case kUpdateEntry:
-            return LaunchUpdater(*host_.settingsWindow.state, host_.saveAll);
+            return LaunchUpdater(*host_.state, host_.saveAll);
     }
 }
 
 void ProgramCommands::openSettingsWindow() {
-    SettingsWindow::Open(host_.settingsWindow);
+    SettingsWindowHost window;
+    window.mainWindow = host_.mainWindow;
+    window.rollerMenu = host_.rollerMenu;
+    window.settings = host_.settings;
+    window.state = host_.state;
+    window.outerSize = host_.outerSize;
+    window.resizeOuter = host_.resizeOuter;
+    window.replaceHotkey = [state = host_.state](std::int32_t modifiers, std::int32_t key) {
+        UnregisterLauncherHotkey(*state);
+        RegisterLauncherHotkey(*state, modifiers, key);
+    };
+    window.hotkeySupport = [] { return platform::GlobalHotkeys::instance().support(); };
+    window.applyListSettings = host_.applyListSettings;
+    SettingsWindow::Open(std::move(window));
 }
 
 // The help covers the place of the item views; the web panel stays above it.
@@ -95,9 +109,9 @@ void ProgramCommands::showHelp() {
 }
 
 void ProgramCommands::BackupOrRestore(DataCopy copy) {
-    AppState& state = *host_.settingsWindow.state;
-    const std::string data = state.ProgramFolder + "data/";
-    const std::string backup = state.ProgramFolder + "backup/";
+    AppState& state = *host_.state;
+    const std::string data = state.DataFolder;
+    const std::string backup = state.BackupFolder;
     host_.saveAll();
     if (copy == DataCopy::Backup) {
         if (const platform::OsResult copied = BackUpDataFiles(data, backup); !copied)

@@ -2,27 +2,36 @@
 // The entries of the roller menu's program group and what they run: the settings window,
 // the data-management menu (backup and restore), the help, the about box and the updater.
 
-#include "launcher/shell/settings_window.h"
-
 #include <QObject>
+#include <QSize>
 #include <QString>
 
 #include <functional>
 
 class QMenu;
 class QTextEdit;
+class QWidget;
+class RollerMenu;
 class WebPanel;
+struct AppState;
+struct Settings;
 
 // What the data-management menu copies: the data files into "backup", or back from it.
 enum class DataCopy { Backup, Restore };
 
 // What the program commands act on beyond their menus, and what they ask of the window.
 struct ProgramCommandHost {
-    // The settings window's host; its roller menu gets the program entries, and its state
-    // tells where the program's folders are.
-    SettingsWindowHost settingsWindow;
-    QTextEdit* infoBox = nullptr;  // where the help shows
-    WebPanel* webPanel = nullptr;  // stays above the help
+    QWidget* mainWindow = nullptr;     // disabled while the settings window is open
+    RollerMenu* rollerMenu = nullptr;  // gets the program entries
+    QTextEdit* infoBox = nullptr;      // where the help shows
+    WebPanel* webPanel = nullptr;      // stays above the help
+    Settings* settings = nullptr;
+    AppState* state = nullptr;  // where the folders are; the hotkey's id; the restart
+    // The main window's outer size, and a resize to an outer size (its position stays).
+    std::function<QSize()> outerSize;
+    std::function<void(QSize)> resizeOuter;
+    // Shows the saved fonts and colours in the lists and reopens the roller menu's groups.
+    std::function<void()> applyListSettings;
     // Saves the settings and the store as the window's exit does; a failure is reported.
     std::function<void()> saveAll;
     // Ends the launcher without the exit question.

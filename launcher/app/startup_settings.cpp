@@ -1,9 +1,17 @@
 #include "launcher/app/startup_settings.h"
 
+#include "launcher/core/app_state.h"
 #include "launcher/core/settings.h"
 #include "platform/message_box.h"
 
 #include <cstdlib>
+
+void UseDataLocationOrQuit(AppState& state) {
+    if (const std::optional<platform::FolderFault> fault = FillAppStatePaths(state)) {
+        platform::ShowMessageBox(DataFolderFaultText(*fault), platform::kMbIconError, "错误：");
+        std::_Exit(0);  // at once, as for a second instance: nothing is saved
+    }
+}
 
 void ReadSettingsOrQuit(const std::string& path, Settings& settings) {
     const SettingsFileRead read = ReadSettings(path, settings);

@@ -9,15 +9,17 @@
 void StoreSession::Save(QSize outer) const {
     const SaveScope scope =
         loaded_ && !filesKept_ ? SaveScope::SettingsAndStore : SaveScope::SettingsOnly;
-    if (const platform::OsResult saved =
-            SaveAll(state_, settings_, store_, outer.width(), outer.height(), scope);
-        !saved)
-        ui::MessageBox(SaveFailedText(state_.ProgramFolder + "data/", saved),
-                       platform::kMbIconError, "错误：");
+    const Replacement saved =
+        SaveAll(state_, settings_, store_, outer.width(), outer.height(), scope);
+    if (!saved)
+        ui::MessageBox(SaveFailedText(state_.DataFolder, saved.written), platform::kMbIconError,
+                       "错误：");
+    else if (!saved.keptFiles.empty())
+        ui::MessageBox(KeptFilesText(saved.keptFiles), platform::kMbIconInformation, "提示：");
 }
 
-void StoreSession::RecoverLeftOvers(const std::string& programFolder) {
-    const std::string dataFolder = programFolder + "data/";
+void StoreSession::RecoverLeftOvers() {
+    const std::string& dataFolder = state_.DataFolder;
     const LeftOverReplacement data = FinishLeftOverReplacement(dataFolder);
     if (data == LeftOverReplacement::Unfinishable) {
         keepFiles();
@@ -26,7 +28,7 @@ void StoreSession::RecoverLeftOvers(const std::string& programFolder) {
         ui::MessageBox(LeftOverReplacementText(dataFolder, data), platform::kMbIconInformation,
                        "提示：");
     }
-    const std::string backupFolder = programFolder + "backup/";
+    const std::string& backupFolder = state_.BackupFolder;
     const LeftOverReplacement backup = FinishLeftOverReplacement(backupFolder);
     if (backup != LeftOverReplacement::None)
         ui::MessageBox(LeftOverReplacementText(backupFolder, backup),

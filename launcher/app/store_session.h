@@ -25,15 +25,16 @@ public:
     bool filesKept() const { return filesKept_; }
 
     // Saves the settings, with the main window's outer size, and the store once it was
-    // loaded (unless its files are kept). A save that fails is reported with a message.
+    // loaded (unless its files are kept). A save that fails is reported with a message, and
+    // so are the read-only files that it kept.
     void Save(QSize outer) const;
 
-    // What a save, backup or restore of an earlier run left over in the program folder's
-    // "data" and "backup" is finished or thrown away, and the user is told which. What
-    // could not be finished or thrown away (a folder that cannot be written, say) stays as
-    // it is: for the data folder this run then reads what it holds and writes no store
-    // file, so nothing of the user's is lost on top.
-    void RecoverLeftOvers(const std::string& programFolder);
+    // What a save, backup or restore of an earlier run left over in the state's data and
+    // backup folders is finished or thrown away, and the user is told which. What could
+    // not be finished or thrown away (a folder that cannot be written, say) stays as it is:
+    // for the data folder this run then reads what it holds and writes no store file, so
+    // nothing of the user's is lost on top.
+    void RecoverLeftOvers();
 
 private:
     const AppState& state_;

@@ -55,8 +55,8 @@ platform::OsResult BackUpDataFiles(const std::string& dataFolder, const std::str
     // A backup file that could not be read would be deleted by the replacement: keep the old set.
     if (!backupRead)
         return backupRead;
-    if (platform::OsResult written = ReplaceDataFiles(backupFolder, files); !written)
-        return written;
+    if (Replacement written = ReplaceDataFiles(backupFolder, files); !written)
+        return std::move(written.written);
     return dataRead;
 }
 
@@ -72,6 +72,7 @@ RestoreOutcome RestoreDataFiles(const std::string& backupFolder, const std::stri
     // A data file that could not be read would be deleted by the replacement: keep the old set.
     if (!dataRead)
         return {RestoreResult::DataNotWritten, std::move(dataRead)};
-    platform::OsResult written = ReplaceDataFiles(dataFolder, restored);
-    return {written ? RestoreResult::Done : RestoreResult::DataNotWritten, std::move(written)};
+    Replacement written = ReplaceDataFiles(dataFolder, restored);
+    return {written ? RestoreResult::Done : RestoreResult::DataNotWritten,
+            std::move(written.written)};
 }

@@ -61,13 +61,26 @@ bool IsReplacedDataFileName(std::string_view name);
 // The names of the files directly in dataFolder that a save replaces, sorted.
 std::vector<std::string> ReplacedDataFiles(const std::string& dataFolder);
 
+// What a replacement of the data files did.
+struct [[nodiscard]] Replacement {
+    // Success when the new set is in place; else the failure with the system's reason.
+    platform::OsResult written;
+    // The files that were kept as they were because their owner made them read-only.
+    std::vector<std::string> keptFiles;
+
+    bool ok() const { return written.ok(); }
+    explicit operator bool() const { return ok(); }
+};
+
 // Replaces the "*.data" files of dataFolder by files (names ending in ".data", without
-// separators) as one transaction. Success when the new set is in place. A failure, with the
-// system's reason, when the new set could not be written (the old set is then untouched) or,
-// after the commit, could not be put in place (the next RecoverDataFolder finishes it then);
-// EINVAL for a set of bad names, EBUSY when an earlier replacement could not be finished.
-platform::OsResult ReplaceDataFiles(const std::string& dataFolder,
-                                    const std::vector<DataFile>& files);
+// separators) as one transaction. A failure, with the system's reason, when the new set could
+// not be written (the old set is then untouched) or, after the commit, could not be put in
+// place (the next RecoverDataFolder finishes it then); EINVAL for a set of bad names, EBUSY
+// when an earlier replacement could not be finished. A data file that is a symbolic link
+// has its target written (crash-safe in the target's folder), never the link replaced; a
+// data file that its owner made read-only is neither replaced nor deleted, and is named in
+// keptFiles.
+Replacement ReplaceDataFiles(const std::string& dataFolder, const std::vector<DataFile>& files);
 
 // What became of a replacement that an earlier run left unfinished in a folder.
 enum class LeftOverReplacement {

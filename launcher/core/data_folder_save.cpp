@@ -71,16 +71,28 @@ void keepFirstFailure(platform::OsResult& first, platform::OsResult next) {
         first = std::move(next);
 }
 
+// Removes what a staging folder holds and then the folder. A committed set that is in place
+// keeps its marker to the last, so that a death on the way is finished again and told as
+// finished; only an empty folder can be left, which then tells nothing wrong.
+platform::OsResult removeStaging(const std::string& dataFolder, const std::string& stagingFolder) {
+    platform::OsResult done;
+    const auto entries = platform::ListFolder(stagingFolder);
+    for (const platform::FolderEntry& entry :
+         entries.value_or(std::vector<platform::FolderEntry>{})) {
+        if (entry.name != kMarkerName)
+            keepFirstFailure(done, platform::RemoveFile(stagingFolder + entry.name));
+    }
+    keepFirstFailure(done, platform::RemoveFile(stagingFolder + kMarkerName));
+    keepFirstFailure(done, platform::RemoveEmptyFolder(stagingFolder));
+    keepFirstFailure(done, platform::SyncFolder(dataFolder));
+    return done;
+}
+
 // Deletes the staging folder, the marker first, so that a death half-way through leaves
 // nothing that counts as committed. A failure when something of it stays.
 platform::OsResult discardStaging(const std::string& dataFolder, const std::string& stagingFolder) {
     platform::OsResult done = platform::RemoveFile(stagingFolder + kMarkerName);
-    const auto entries = platform::ListFolder(stagingFolder);
-    for (const platform::FolderEntry& entry :
-         entries.value_or(std::vector<platform::FolderEntry>{}))
-        keepFirstFailure(done, platform::RemoveFile(stagingFolder + entry.name));
-    keepFirstFailure(done, platform::RemoveEmptyFolder(stagingFolder));
-    keepFirstFailure(done, platform::SyncFolder(dataFolder));
+    keepFirstFailure(done, removeStaging(dataFolder, stagingFolder));
     return done;
 }
 
@@ -114,47 +126,70 @@ platform::OsResult commit(const std::string& dataFolder, const std::string& stag
     return result;
 }
 
+// Puts one staged file in the place of its namesake: a read-only one is kept (and named in
+// kept), a link has its target written, anything else is replaced by a rename.
+platform::OsResult putInPlace(const std::string& staged, const std::string& target,
+                              std::vector<std::string>& kept) {
+    if (platform::IsReadOnlyFile(target)) {
+        kept.push_back(target);
+        return platform::RemoveFile(staged);
+    }
+    if (platform::IsLink(target)) {
+        platform::FileRead bytes = platform::ReadWholeFile(staged, platform::kMaxDataFileBytes);
+        if (!bytes.ok())
+            return platform::OsResult::Failure(bytes.errorNumber, staged);
+        if (platform::OsResult written = platform::WriteWholeFile(target, bytes.bytes); !written)
+            return written;
+        return platform::RemoveFile(staged);
+    }
+    return platform::RenameFile(staged, target);
+}
+
 // Puts a committed set in place; safe to repeat after a death at any point.
-platform::OsResult applyCommitted(const std::string& dataFolder, const std::string& stagingFolder,
-                                  const std::vector<std::string>& names) {
+Replacement applyCommitted(const std::string& dataFolder, const std::string& stagingFolder,
+                           const std::vector<std::string>& names) {
     const std::string folder = InFolder(dataFolder, "");
     const std::set<std::string> wanted(names.begin(), names.end());
-    platform::OsResult done;
+    Replacement done;
     for (const std::string& name : ReplacedDataFiles(folder)) {
-        if (!wanted.contains(name))
-            keepFirstFailure(done, platform::RemoveFile(folder + name));
+        if (wanted.contains(name))
+            continue;
+        if (platform::IsReadOnlyFile(folder + name))
+            done.keptFiles.push_back(folder + name);
+        else
+            keepFirstFailure(done.written, platform::RemoveFile(folder + name));
     }
     for (const std::string& name : names) {
         if (platform::FileExists(stagingFolder + name))
-            keepFirstFailure(done, platform::RenameFile(stagingFolder + name, folder + name));
+            keepFirstFailure(done.written,
+                             putInPlace(stagingFolder + name, folder + name, done.keptFiles));
     }
     if (done)
-        done = platform::SyncFolder(folder);
+        done.written = platform::SyncFolder(folder);
     if (!done)
         return done;
-    // The new set is in place and durable; a staging folder that stays is thrown away by the
-    // next start.
-    (void)discardStaging(folder, stagingFolder);
+    // The new set is in place and durable; a staging folder that stays is finished again by
+    // the next start.
+    (void)removeStaging(folder, stagingFolder);
     return done;
 }
 
 }  // namespace
 
-platform::OsResult ReplaceDataFiles(const std::string& dataFolder,
-                                    const std::vector<DataFile>& files) {
+Replacement ReplaceDataFiles(const std::string& dataFolder, const std::vector<DataFile>& files) {
     if (!isValidSet(files))
-        return platform::OsResult::Failure(EINVAL, dataFolder);
+        return {platform::OsResult::Failure(EINVAL, dataFolder), {}};
     if (!RecoverDataFolder(dataFolder))
-        return platform::OsResult::Failure(EBUSY, stagingFolderOf(dataFolder));
+        return {platform::OsResult::Failure(EBUSY, stagingFolderOf(dataFolder)), {}};
     const std::string stagingFolder = stagingFolderOf(dataFolder);
     if (platform::OsResult made = platform::MakeFolder(stagingFolder); !made)
-        return made;
+        return {std::move(made), {}};
     platform::OsResult written = stageFiles(stagingFolder, files);
     if (written)
         written = commit(dataFolder, stagingFolder, files);
     if (!written) {
         (void)discardStaging(dataFolder, stagingFolder);  // what stays, the next save removes
-        return written;
+        return {std::move(written), {}};
     }
     std::vector<std::string> names;
     for (const DataFile& file : files)
@@ -166,6 +201,11 @@ LeftOverReplacement FinishLeftOverReplacement(const std::string& folder) {
     const std::string stagingFolder = stagingFolderOf(folder);
     if (!platform::IsFolder(stagingFolder))
         return LeftOverReplacement::None;
+    // An empty staging folder is the last step of a finished replacement (or the first of one
+    // that wrote nothing): the folder holds a whole set either way, and nothing needs telling.
+    if (const auto entries = platform::ListFolder(stagingFolder); entries && entries->empty())
+        return platform::RemoveEmptyFolder(stagingFolder).ok() ? LeftOverReplacement::None
+                                                               : LeftOverReplacement::Unfinishable;
     const platform::FileRead marker =
         platform::ReadWholeFile(stagingFolder + kMarkerName, platform::kMaxDataFileBytes);
     if (!marker.ok() && marker.failure != platform::FileRead::Failure::Missing)

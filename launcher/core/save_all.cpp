@@ -7,15 +7,24 @@
 #include "launcher/core/store_files.h"
 #include "platform/files.h"
 
-platform::OsResult SaveAll(const AppState& state, const Settings& settings, Store& store,
-                           int windowWidth, int windowHeight, SaveScope scope) {
+Replacement SaveAll(const AppState& state, const Settings& settings, Store& store, int windowWidth,
+                    int windowHeight, SaveScope scope) {
     if (state.SkipSave)
         return {};
     std::string settingsBytes = SettingsFileBytes(settings, windowWidth, windowHeight);
-    if (scope == SaveScope::SettingsOnly)
-        return platform::WriteWholeFile(state.SettingsPath, settingsBytes);
-    return ReplaceDataFiles(state.ProgramFolder + "data/",
-                            StoreFiles(store, std::move(settingsBytes)));
+    if (scope == SaveScope::SettingsOnly) {
+        if (platform::IsReadOnlyFile(state.SettingsPath))
+            return {{}, {state.SettingsPath}};
+        return {platform::WriteWholeFile(state.SettingsPath, settingsBytes), {}};
+    }
+    return ReplaceDataFiles(state.DataFolder, StoreFiles(store, std::move(settingsBytes)));
+}
+
+std::string KeptFilesText(const std::vector<std::string>& paths) {
+    std::string text = "以下数据文件是只读的，保存时保持原样，本次对它们的更改没有保存：\n";
+    for (const std::string& path : paths)
+        text += path + "\n";
+    return text;
 }
 
 std::string SaveFailedText(const std::string& dataFolder, const platform::OsResult& failure) {

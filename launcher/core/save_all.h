@@ -1,5 +1,6 @@
 #pragma once
 
+#include "launcher/core/data_folder.h"
 #include "platform/os_result.h"
 
 #include <string>
@@ -19,11 +20,15 @@ enum class SaveScope {
 };
 
 // Writes the settings, with the main window's outer size, and (by scope) the store under
-// the state's "data"; does nothing once the state's SkipSave is set. A failure, with its
-// reason, when the files could not be written: the old ones are then in place, or a
-// committed set that the next start puts in place.
-platform::OsResult SaveAll(const AppState& state, const Settings& settings, Store& store,
-                           int windowWidth, int windowHeight, SaveScope scope);
+// the state's data folder; does nothing once the state's SkipSave is set. A failure, with
+// its reason, when the files could not be written: the old ones are then in place, or a
+// committed set that the next start puts in place. Files that their owner made read-only
+// are kept as they are and named.
+Replacement SaveAll(const AppState& state, const Settings& settings, Store& store, int windowWidth,
+                    int windowHeight, SaveScope scope);
 
 // The message shown when a save fails, naming the folder it could not write and why.
 std::string SaveFailedText(const std::string& dataFolder, const platform::OsResult& failure);
+
+// The notice shown when a save kept files that their owner made read-only.
+std::string KeptFilesText(const std::vector<std::string>& paths);

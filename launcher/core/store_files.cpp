@@ -21,22 +21,32 @@ std::string numbered(const char* key, std::int32_t number) {
     return key + std::to_string(number);
 }
 
-// A hand-edited count can mean no more entries than the file has lines, plus this many
-// empty ones at its end (a count raised by hand a little past the keys keeps the empty items
-// of the Part). A count past that is taken as damaged, count=2000000000 in a small file say,
-// which would build that many empty entries until memory runs out: it is cut to the
-// highest entry that the file holds keys for within that bound.
+// A hand-edited count may reach this many entries past the last one that the file holds keys
+// for (a count raised by hand a little past the keys keeps the empty items). A count past
+// that, count=30000 over blank lines say, would build that many empty entries: it is cut to
+// the last entry that the file holds keys for, so the load stays linear in the file's size.
 constexpr std::int64_t kCountSlack = 100;
 
-// The "count" of section "data1" of a file's text ("0" when missing).
-std::int32_t readCount(std::string_view text) {
-    std::optional<std::string> count;
-    base::ForEachProfileKey(text, kCountSection,
-                            [&](std::string_view name, std::string_view value) {
-                                if (!count && base::profile::NamesEqual(name, "count"))
-                                    count = std::string(value);
-                            });
-    return base::ReadNumber(count.value_or("0"));
+// What the "count" of section "data1" says: missing, a whole number, or something else.
+struct CountValue {
+    bool present = false;
+    bool whole = false;  // a whole number >= 0 that fits the store
+    std::int64_t value = 0;
+};
+
+CountValue readCount(std::string_view text) {
+    CountValue count;
+    base::ForEachProfileKey(
+        text, kCountSection, [&](std::string_view name, std::string_view value) {
+            if (count.present || !base::profile::NamesEqual(name, "count"))
+                return;
+            count.present = true;
+            const char* end = value.data() + value.size();
+            const auto [stop, error] = std::from_chars(value.data(), end, count.value);
+            count.whole = !value.empty() && value.front() != '-' && error == std::errc() &&
+                          stop == end && count.value <= INT32_MAX;
+        });
+    return count;
 }
 
 // A key of section "data2" as the save names it: a field of fields and a number from 1 in
@@ -65,33 +75,37 @@ std::optional<NumberedKey> parseNumberedKey(std::string_view name,
     return std::nullopt;
 }
 
-// Reads the entries of a data file's text: for each number from 1 to the believed count,
-// the first value of each field in section "data2". resize(n) makes room for entries 1 to n
-// (the count, or as far as keys go when the count is damaged); set(at, field, value) takes
-// each first value of entry at (from 0). Gives the number of entries and, for each, a mark
-// of the fields found (bit f for field f).
+// Reads the entries of a data file's text: for each number from 1 to the count, the first
+// value of each field in section "data2". resize(n) makes room for entries 1 to n; set(at,
+// field, value) takes each first value of entry at (from 0). Gives the number of entries and
+// whether the file is damaged: a count that is no whole number, no count in a file that
+// holds more than blanks, or keys that are not read because they are numbered past the
+// file's lines plus kCountSlack or past kMaxStoreEntries. A damaged file gives the entries as far
+// as its keys go, up to that bound.
+struct EntriesRead {
+    std::size_t count = 0;
+    bool damaged = false;
+};
 template <typename Resize, typename Set>
-std::vector<std::uint8_t> readNumberedEntries(std::string_view text, std::int32_t count,
-                                              std::span<const std::string_view> fields,
-                                              Resize resize, Set set) {
-    // Every file has a line: a count up to the slack needs no counting.
-    const bool believed =
-        count <= kCountSlack ||
-        count <= static_cast<std::int64_t>(base::CountProfileLines(text)) + kCountSlack;
-    const std::int64_t last =
-        believed ? count : static_cast<std::int64_t>(base::CountProfileLines(text)) + kCountSlack;
+EntriesRead readNumberedEntries(std::string_view text, const CountValue& count,
+                                std::span<const std::string_view> fields, Resize resize, Set set) {
+    const bool counted = count.present && count.whole;
+    // Keys numbered far past the file's lines would build entries out of nothing.
+    const std::int64_t keyBound = std::min(
+        static_cast<std::int64_t>(base::CountProfileLines(text)) + kCountSlack, kMaxStoreEntries);
+    const std::int64_t last = counted ? std::min(count.value, keyBound) : keyBound;
     std::vector<std::uint8_t> found;
-    if (believed && count > 0) {
-        found.resize(static_cast<std::size_t>(count));
-        resize(found.size());
-    }
+    bool beyondBound = false;
     base::ForEachProfileKey(
         text, kValueSection, [&](std::string_view name, std::string_view value) {
             const auto key = parseNumberedKey(name, fields);
-            if (!key || key->number > last)
+            if (!key || key->number > last) {
+                beyondBound = beyondBound || (key && key->number > keyBound &&
+                                              (!counted || count.value >= key->number));
                 return;
+            }
             const auto at = static_cast<std::size_t>(key->number - 1);
-            if (at >= found.size()) {  // a damaged count: entries as far as keys go
+            if (at >= found.size()) {
                 found.resize(at + 1);
                 resize(found.size());
             }
@@ -101,18 +115,27 @@ std::vector<std::uint8_t> readNumberedEntries(std::string_view text, std::int32_
             found[at] |= bit;
             set(at, key->field, value);
         });
-    return found;
+    const auto keyed = static_cast<std::int64_t>(found.size());
+    // Without a count, anything but blanks is damage: random bytes, a lost header, keys.
+    const bool uncounted = !count.present && text.find_first_not_of(" \t\v\r\n") != text.npos;
+    EntriesRead read{found.size(), beyondBound || (count.present && !count.whole) || uncounted};
+    if (counted && last > keyed && last <= keyed + kCountSlack) {
+        read.count = static_cast<std::size_t>(last);  // empty entries after the keys
+        resize(read.count);
+    }
+    return read;
 }
 
 constexpr std::string_view kItemFields[] = {"name", "path", "cmd", "script", "ico", "index"};
 enum ItemField : std::size_t { kName, kPath, kCmd, kScript, kIco, kIndex };
 
 // Reads the items of an item file's text into an empty table, in slots 1 to the number
-// read: "-1" for a missing index, the path for an empty icon file. Gives that number.
-std::int32_t readItems(std::string_view text, std::int32_t count, ItemTable& table) {
+// read: "-1" for a missing index, the path for an empty icon file. Gives whether the file is
+// damaged.
+bool readItems(std::string_view text, const CountValue& count, ItemTable& table) {
     std::vector<std::string>* const texts[] = {&table.Names, &table.Paths, &table.Cmds,
                                                &table.Scripts, &table.Icos};
-    readNumberedEntries(
+    const EntriesRead read = readNumberedEntries(
         text, count, kItemFields,
         [&](std::size_t size) {
             for (std::vector<std::string>* field : texts)
@@ -130,16 +153,18 @@ std::int32_t readItems(std::string_view text, std::int32_t count, ItemTable& tab
         if (table.Icos[at].empty())
             table.Icos[at] = table.Paths[at];
     }
-    return table.SlotCount();
+    return read.damaged;
 }
 
-// The category names of the category file's text.
-std::vector<std::string> readCategoryNames(std::string_view text, std::int32_t count) {
+// The category names of the category file's text; damaged as readNumberedEntries says.
+std::vector<std::string> readCategoryNames(std::string_view text, bool& damaged) {
     constexpr std::string_view kNameField[] = {"name"};
     std::vector<std::string> names;
-    readNumberedEntries(
-        text, count, kNameField, [&](std::size_t size) { names.resize(size); },
-        [&](std::size_t at, std::size_t, std::string_view value) { names[at].assign(value); });
+    damaged =
+        readNumberedEntries(
+            text, readCount(text), kNameField, [&](std::size_t size) { names.resize(size); },
+            [&](std::size_t at, std::size_t, std::string_view value) { names[at].assign(value); })
+            .damaged;
     return names;
 }
 
@@ -160,8 +185,10 @@ void writeItem(base::ProfileWriter& writer, ItemTable& table, std::int32_t slot,
 StoreLoad::StoreLoad(Store& store, std::string dataFolder)
     : store_(store), dataFolder_(std::move(dataFolder)) {
     const std::string text = readDataFile(kCategoryFileName);
-    const std::int32_t count = readCount(text);
-    categoryNames_ = readCategoryNames(text, count);
+    bool damaged = false;
+    categoryNames_ = readCategoryNames(text, damaged);
+    if (damaged)
+        damaged_.push_back(InFolder(dataFolder_, kCategoryFileName));
     count_ = static_cast<std::int32_t>(categoryNames_.size());
     store_ = Store();
 }
@@ -179,21 +206,29 @@ void StoreLoad::ReadCategory(std::int32_t n, const std::function<void()>& afterE
     const std::int32_t slot =
         store_.AddCategory(std::move(categoryNames_[static_cast<std::size_t>(n - 1)]));
     std::string text = readDataFile(ItemFileName(n));
-    const std::int32_t count = readCount(text);
     ItemTable& table = store_.ItemsOf(slot);
-    const std::int32_t read = readItems(text, count, table);
+    if (readItems(text, readCount(text), table))
+        damaged_.push_back(InFolder(dataFolder_, ItemFileName(n)));
+    const std::int32_t read = table.SlotCount();
     table.Rows.reserve(static_cast<std::size_t>(read));
     for (std::int32_t itemSlot = 1; itemSlot <= read; ++itemSlot) {
         table.Rows.push_back(itemSlot);
         if (afterEachItem)
             afterEachItem();
     }
-    store_.Categories.ItemCounts[static_cast<std::size_t>(slot - 1)] = count > 0 ? read : count;
+    store_.Categories.ItemCounts[static_cast<std::size_t>(slot - 1)] = read;
     textRoom_ = std::move(text);
 }
 
 std::string UnreadableFilesText(const std::vector<std::string>& paths) {
     std::string text = "无法读取数据文件：\n";
+    for (const std::string& path : paths)
+        text += path + "\n";
+    return text + "本次运行不会保存分类和项目，这些文件保持原样。";
+}
+
+std::string DamagedFilesText(const std::vector<std::string>& paths) {
+    std::string text = "以下数据文件已损坏，只显示了其中能读出的分类和项目：\n";
     for (const std::string& path : paths)
         text += path + "\n";
     return text + "本次运行不会保存分类和项目，这些文件保持原样。";

@@ -21,10 +21,14 @@
 //   for (int n = 1; n <= load.Count(); ++n) load.ReadCategory(n, handleEvents);
 // Missing files and keys read as their defaults: "0" for the counts, "-1" for an index, ""
 // for every other value. An item read with an empty icon file gets its path as icon file.
-// Each file is read once, its keys in their order. A count beyond the lines of its file
-// plus 100 is taken as damaged and cut to the highest entry that the file holds keys for.
-// A file that exists but cannot be read (no permission, an I/O error, a folder of that
-// name, larger than kMaxDataFileBytes) reads as missing and is named in UnreadableFiles.
+// Each file is read once, its keys in their order, so the load is linear in the files'
+// sizes. A count more than 100 past the last entry that the file holds keys for is cut to
+// that entry. A file that exists but cannot be read (no permission, an I/O error, a folder or
+// a pipe of that name, a link to nothing, larger than kMaxDataFileBytes) reads as missing and
+// is named in UnreadableFiles. A file whose count is no whole number >= 0, that holds more
+// than blanks without a count, or keys numbered past its lines plus 100 or past
+// kMaxStoreEntries, is damaged: what it
+// holds is read as far as its keys go, and it is named in DamagedFiles.
 class StoreLoad {
 public:
     // Reads the category file and empties the store.
@@ -42,6 +46,9 @@ public:
     // The paths of the store files read so far that exist but could not be read: the store
     // lacks what they hold, so a save of it must not replace them.
     const std::vector<std::string>& UnreadableFiles() const { return unreadable_; }
+    // The paths of the store files read so far that are damaged: a save of what could be
+    // read from them must not replace them either.
+    const std::vector<std::string>& DamagedFiles() const { return damaged_; }
 
 private:
     // The text of a data file; empty when it is missing or cannot be read.
@@ -52,12 +59,21 @@ private:
     std::vector<std::string> categoryNames_;
     std::int32_t count_ = 0;
     std::vector<std::string> unreadable_;
+    std::vector<std::string> damaged_;
     std::string textRoom_;  // the room of the last file's text, for the next one
 };
+
+// The most categories, and the most items of one category, that the store's files hold:
+// far beyond a hand-kept store, and a bound on what a damaged count can make the load build.
+inline constexpr std::int64_t kMaxStoreEntries = 100000;
 
 // The message shown when store files could not be read: their paths, and that this run
 // saves no category and no item.
 std::string UnreadableFilesText(const std::vector<std::string>& paths);
+
+// The message shown when store files are damaged: their paths, that what could be read is
+// shown, and that this run saves no category and no item.
+std::string DamagedFilesText(const std::vector<std::string>& paths);
 
 // The bytes of the category file.
 std::string CategoryFileBytes(const Store& store);

@@ -64,6 +64,7 @@ SettingsWindow::SettingsWindow(SettingsWindowHost host)
     connect(cancel, &QPushButton::clicked, this, &SettingsWindow::End);
     SetDefaultButton(save);
     FillSettingsWindow();
+    showHotkeyNote();
 }
 
 SettingsWindow::~SettingsWindow() {
@@ -85,6 +86,34 @@ void SettingsWindow::makeSystemGroup() {
         ui::PlaceNew<QCheckBox>(group, "选择框_随系统启动", "随系统启动", {32, 42, 98, 24});
     translucentBox_ =
         ui::PlaceNew<QCheckBox>(group, "选择框_窗口透明", "窗口透明", {129, 42, 98, 24});
+}
+
+// When the desktop gives no global hotkey, a note right under the hotkey's group says so and
+// names the command to bind instead; the groups below it and the window move down to make
+// room. The stored key and the controls stay as they are.
+void SettingsWindow::showHotkeyNote() {
+    const platform::HotkeySupport support =
+        host_.hotkeySupport ? host_.hotkeySupport() : platform::HotkeySupport::Unknown;
+    if (support != platform::HotkeySupport::Unavailable &&
+        support != platform::HotkeySupport::Refused)
+        return;
+    const QString command =
+        QString::fromStdString(host_.state->ProgramFolder + host_.state->ExeName) + " --toggle";
+    auto* note = new QLabel(
+        QString::fromUtf8(support == platform::HotkeySupport::Refused ? kRefusedHotkeyText
+                                                                      : kNoDesktopHotkeyText) +
+            QString::fromUtf8(kBindToggleText) + "\n" + command,
+        this);
+    note->setObjectName("标签_热键提示");
+    note->setWordWrap(true);
+    note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    constexpr int kTop = 78;  // under the hotkey's group
+    const int band = note->heightForWidth(kSettingsWindowSize.width() - 8) + 2;
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (control->y() >= kTop)
+            control->move(control->x(), control->y() + band);
+    note->setGeometry(5, kTop, kSettingsWindowSize.width() - 8, band - 2);
+    setFixedSize(width(), kSettingsWindowSize.height() + band);
 }
 
 void SettingsWindow::makeCategoryGroup() {
@@ -202,8 +231,7 @@ void SettingsWindow::SaveSettings() {
     // the system holds, never a tick that was not written.
     const bool autostartWritten =
         autostartBox_->isChecked()
-            ? platform::WriteRegistryText(AutostartPath,
-                                          host_.state->ProgramFolder + host_.state->ExeName)
+            ? platform::WriteRegistryText(AutostartPath, AutostartProgram(*host_.state))
             : platform::DeleteRegistryValue(AutostartPath);
     values.AutoStart = autostartWritten ? autostartBox_->isChecked()
                                         : platform::RegistryValueExists(AutostartPath);

@@ -6,6 +6,7 @@
 
 #include "launcher/ui/editor_window.h"
 #include "launcher/ui/font_choice.h"
+#include "platform/hotkey.h"
 
 #include <QPointer>
 #include <QSize>
@@ -36,6 +37,8 @@ struct SettingsWindowHost {
     std::function<void(QSize)> resizeOuter;
     // Unregisters the current hotkey, then registers one of these modifier bits and key.
     std::function<void(std::int32_t modifiers, std::int32_t key)> replaceHotkey;
+    // Whether the desktop gives global hotkeys, as far as it has said.
+    std::function<platform::HotkeySupport()> hotkeySupport;
     // Shows the saved fonts and colours in the lists and reopens the roller menu's groups.
     std::function<void()> applyListSettings;
 };
@@ -58,6 +61,7 @@ private:
     void makeCategoryGroup();
     void makeItemGroup();
     void makeSizeGroup();
+    void showHotkeyNote();
     void chooseFont(ui::FontChoice& choice);
     std::int32_t chosenKey() const;
 
@@ -81,3 +85,8 @@ private:
 
 inline constexpr const char* kSettingsWindowCaption = "Olvadi - 程序设置";
 inline constexpr const char* kSizeTooSmallText = "宽度不能小于480，高度不能小于272！";
+// The note under the hotkey's controls when the desktop gives no global hotkey: why, then
+// how to bind the launcher's toggle command in the desktop's own keyboard settings.
+inline constexpr const char* kNoDesktopHotkeyText = "此桌面不提供全局热键。";
+inline constexpr const char* kRefusedHotkeyText = "桌面未准许此热键。";
+inline constexpr const char* kBindToggleText = "请在桌面的键盘快捷键设置中，把按键绑定到命令：";

@@ -2,7 +2,10 @@
 
 #include "launcher/core/app_state.h"
 
+#include <QAction>
 #include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QWidget>
@@ -40,6 +43,9 @@ TrayIcon::TrayIcon(QWidget* window, const QString& tip, const AppState& state)
     connect(
         icon_, &QSystemTrayIcon::activated, this,
         [this](QSystemTrayIcon::ActivationReason reason) { OnTrayEvent(trayEventCode(reason)); });
+    if (QGuiApplication::platformName() == "wayland")
+        icon_->setContextMenu(menu_);
+    window_->installEventFilter(this);
     icon_->show();  // without a tray on the desktop nothing appears, silently
 }
 
@@ -48,7 +54,7 @@ TrayIcon::~TrayIcon() = default;
 void TrayIcon::OnTrayEvent(int code) {
     if (!window_->isEnabled())
         return;
-    if (code == kRightButtonReleased) {
+    if (code == kRightButtonReleased && !icon_->contextMenu()) {
         window_->activateWindow();
         // Right-aligned at the point 5 pixels left of and above the cursor.
         const QPoint anchor = QCursor::pos() - QPoint(5, 5);
@@ -56,6 +62,15 @@ void TrayIcon::OnTrayEvent(int code) {
     } else if (code == kLeftButtonReleased) {
         ToggleMainWindow();
     }
+}
+
+// The menu's entries follow the main window: a menu that the tray host opens while another
+// launcher window is open does nothing.
+bool TrayIcon::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::EnabledChange)
+        for (QAction* entry : menu_->actions())
+            entry->setEnabled(window_->isEnabled());
+    return QObject::eventFilter(watched, event);
 }
 
 void TrayIcon::OnHotkeyEvent(std::int32_t id) {

@@ -5,6 +5,12 @@
 // exitRequested. The hotkey's presses and the toggle requests of other launcher processes
 // toggle the window too. All of them are ignored while the main window is disabled
 // (another launcher window is open).
+//
+// On Wayland the tray is a StatusNotifierItem on the session bus, and its menu goes to the
+// tray host, which draws it: a Wayland program can neither learn where the pointer is on
+// the screen nor open a menu without a window of its own there. While the main window is
+// disabled the menu's entries are disabled too. Without a tray host no icon appears; the
+// window is then hidden only by the hotkey or "launcher --toggle", which show it again.
 
 #include <QObject>
 #include <QString>
@@ -40,6 +46,9 @@ public:
     // Shows a hidden main window or hides a visible one, and names the menu's first
     // entry after the new state.
     void ToggleMainWindow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // The exit entry was chosen.

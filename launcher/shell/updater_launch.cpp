@@ -12,6 +12,10 @@ std::vector<std::string> UpdaterArguments(const AppState& state) {
 }
 
 void LaunchUpdater(const AppState& state, const std::function<void()>& saveAll) {
+    if (state.Data == DataKind::Installed) {
+        ui::MessageBox(kPackageUpdateText, platform::kMbIconInformation, "提示：");
+        return;
+    }
     if (!platform::FileExists(state.UpdaterPath)) {
         ui::MessageBox("无法找到 update.exe！", platform::kMbIconError, "错误：");
         return;

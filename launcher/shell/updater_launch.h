@@ -11,7 +11,13 @@ struct AppState;
 // folder, each one argument, so a folder with blanks or quotes reaches the updater whole.
 std::vector<std::string> UpdaterArguments(const AppState& state);
 
-// Without the updater program shows "无法找到 update.exe！" and writes nothing. Otherwise
-// saves (saveAll), starts the updater and waits until it ends: the window thread does
-// nothing meanwhile. An updater that cannot be started is not reported.
+// An installed launcher is updated by the system's package manager: it says so
+// (kPackageUpdateText), and nothing is saved or started. Without the updater program shows
+// "无法找到 update.exe！" and writes nothing. Otherwise saves (saveAll), starts the updater
+// and waits until it ends: the window thread does nothing meanwhile. An updater that cannot
+// be started is not reported.
 void LaunchUpdater(const AppState& state, const std::function<void()>& saveAll);
+
+inline constexpr const char* kPackageUpdateText =
+    "本程序由系统的软件包管理器安装，也由它更新（例如 sudo apt update && sudo apt upgrade），"
+    "无需在这里检查更新。";

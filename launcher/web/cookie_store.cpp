@@ -1,7 +1,8 @@
 #include "launcher/web/cookie_store.h"
 
-#include "base/cookie_jar.h"
+#include "base/cookie_file.h"
 #include "platform/files.h"
+#include "platform/http_exchange.h"
 
 #include <chrono>
 #include <mutex>
@@ -17,78 +18,75 @@ std::int64_t Now() {
         .count();
 }
 
-class CookieStore {
+class CookieFile {
 public:
-    void UseFile(std::string path) {
+    void Use(std::string path) {
         std::lock_guard lock(mutex_);
-        jar_ = {};
         file_ = std::move(path);
         loaded_ = false;
-        fileWritable_ = false;
-        fileBehind_ = false;
     }
 
-    std::string Line(std::string_view host, std::string_view path) {
+    void Load() {
         std::lock_guard lock(mutex_);
-        Load();
-        return jar_.CookieLine(host, path, false, Now());
-    }
-
-    void File(std::string_view host, const std::vector<base::CookieToFile>& cookies) {
-        if (cookies.empty())
+        if (loaded_)
             return;
-        std::lock_guard lock(mutex_);
-        Load();
-        const std::int64_t now = Now();
-        const std::string before = jar_.PersistentText(now);
-        for (const base::CookieToFile& cookie : cookies)
-            jar_.File(host, cookie.name, cookie.data, now);
-        const std::string after = jar_.PersistentText(now);
-        // A write that failed (a full disk, a read-only folder) left the file behind the
-        // jar: the next cookies filed write it again, whether they change it or not.
-        if (fileWritable_ && (after != before || fileBehind_)) {
-            // A folder that cannot be made shows in the failed write.
-            (void)platform::MakeFolder(platform::FolderOf(file_));
-            fileBehind_ = !platform::WriteWholeFile(file_, after).ok();
+        loaded_ = true;
+        written_.clear();
+        writable_ = false;
+        if (file_.empty()) {
+            platform::ReplaceExchangeCookies({});
+            return;
         }
+        const platform::FileRead read = platform::ReadWholeFile(file_, kMaxCookieFileBytes);
+        const std::int64_t now = Now();
+        const auto lines =
+            read.ok() ? base::EngineCookieLines(read.bytes, now) : std::vector<std::string>();
+        platform::ReplaceExchangeCookies(lines);
+        // A file that is there but does not read keeps its cookies for a later run.
+        writable_ = read.ok() || read.failure == platform::FileRead::Failure::Missing;
+        written_ = base::CookieFileText(platform::ExchangeCookies(), now);
+    }
+
+    void Save() {
+        std::lock_guard lock(mutex_);
+        if (!writable_)
+            return;
+        const std::string text = base::CookieFileText(platform::ExchangeCookies(), Now());
+        // A write that failed (a full disk, a read-only folder) left the file behind the
+        // engine: the next request writes it again, whether its cookies changed or not.
+        if (text == written_ && !behind_)
+            return;
+        (void)platform::MakeFolder(platform::FolderOf(file_));  // a failure shows in the write
+        behind_ = !platform::WriteWholeFile(file_, text).ok();
+        if (!behind_)
+            written_ = text;
     }
 
 private:
-    void Load() {
-        if (loaded_ || file_.empty())
-            return;
-        loaded_ = true;
-        const platform::FileRead read = platform::ReadWholeFile(file_, kMaxCookieFileBytes);
-        if (read.ok())
-            jar_.ReadPersistentText(read.bytes, Now());
-        // A file that is there but does not read keeps its cookies for a later run.
-        fileWritable_ = read.ok() || read.failure == platform::FileRead::Failure::Missing;
-    }
-
     std::mutex mutex_;
-    base::CookieJar jar_;
     std::string file_;
     bool loaded_ = false;
-    bool fileWritable_ = false;
-    bool fileBehind_ = false;
+    bool writable_ = false;
+    bool behind_ = false;
+    std::string written_;  // the file's cookies as the file now holds them
 };
 
-// Never destroyed: worker threads may still file cookies while the process ends.
-CookieStore& ProcessStore() {
-    static CookieStore* store = new CookieStore;
-    return *store;
+// Never destroyed: worker threads may still save cookies while the process ends.
+CookieFile& ProcessCookieFile() {
+    static CookieFile* file = new CookieFile;
+    return *file;
 }
 
 }  // namespace
 
 void UseCookieFile(std::string path) {
-    ProcessStore().UseFile(std::move(path));
+    ProcessCookieFile().Use(std::move(path));
 }
 
-std::string StoredCookieLine(std::string_view host, std::string_view path) {
-    return ProcessStore().Line(host, path);
+void LoadCookieFile() {
+    ProcessCookieFile().Load();
 }
 
-void FileCookies(std::string_view host, const std::vector<base::CookieToFile>& cookies) {
-    ProcessStore().File(host, cookies);
+void SaveCookieFile() {
+    ProcessCookieFile().Save();
 }

@@ -1,26 +1,23 @@
 #pragma once
-// The one cookie store of the process, shared by every web request: cookies filed for a
-// host go back with later requests to it, and those with an expiry are kept in a file
-// (replaced whole, crash-safe, on each change) so that the next run has them. A write that
-// fails leaves the old file whole; the cookies stay in memory and the next cookies filed
-// write the file again.
-
-#include "base/request_headers.h"
+// The file that keeps the cookies of the web requests from run to run: the cookie engine of
+// the process (platform/http_exchange.h) is filled from it before the first request, and
+// after each request the engine's cookies that carry an expiry are written to it (replaced
+// whole, crash-safe) when they changed. A write that fails leaves the old file whole; the
+// cookies stay in the engine and the next request writes the file again. A file that is
+// there but cannot be read is never written over.
 
 #include <string>
-#include <string_view>
-#include <vector>
 
-// The file that keeps the cookies from run to run; the store forgets what it holds and
-// reads that file when next used. Until a file is named, cookies last for the run only.
+// The file that keeps the cookies from run to run; the engine forgets what it holds and
+// takes that file's cookies before the next request. Until a file is named, cookies last
+// for the run only.
 void UseCookieFile(std::string path);
 
-// The cookies for a request to host and path, as the value of a Cookie line; empty when
-// there are none.
-std::string StoredCookieLine(std::string_view host, std::string_view path);
+// Before a request: the engine holds the file's cookies (read once after UseCookieFile).
+void LoadCookieFile();
 
-// Files the cookies of one response from host.
-void FileCookies(std::string_view host, const std::vector<base::CookieToFile>& cookies);
+// After a request: the file holds the engine's cookies that carry an expiry.
+void SaveCookieFile();
 
 // The name of the cookie file in the launcher's data folder. It does not end in ".data",
 // so that the store's save, which replaces every "*.data" file, leaves it alone.

@@ -35,7 +35,6 @@ WebPanel::~WebPanel() {
 void WebPanel::StartRotation(QTimer* timer, const std::string& programFolder) {
     timer_ = timer;
     programFolder_ = programFolder;
-    UseCookieFile(programFolder + "data/" + kCookieFileName);
     connect(timer, &QTimer::timeout, this, &WebPanel::tick);
 }
 

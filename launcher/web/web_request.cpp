@@ -85,13 +85,6 @@ bool IsPost(std::string_view method) {
     return base::AsciiLower(method) == "post";
 }
 
-// The Cookie line: the caller's cookie text when it is not blank, else the store's.
-std::string CookieLine(const std::string& cookie, std::string_view host, std::string_view path) {
-    const std::string value =
-        base::TrimBlanks(cookie).empty() ? StoredCookieLine(host, path) : cookie;
-    return value.empty() ? std::string() : "Cookie: " + value;
-}
-
 platform::HttpExchangeRequest ExchangeRequest(const std::vector<std::string>& fields,
                                               std::chrono::steady_clock::time_point deadline) {
     const std::string& address = fields[kUrl];
@@ -102,20 +95,22 @@ platform::HttpExchangeRequest ExchangeRequest(const std::vector<std::string>& fi
     if (post)
         headers = base::AddPostHeaders(std::move(headers), fields[kPostData]);
     std::vector<std::string> lines = base::HeaderLines(headers);
-    if (std::string cookie = CookieLine(fields[kCookie], host, path); !cookie.empty())
-        lines.push_back(std::move(cookie));
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    return {"http://" + host + path,
-            base::UrlPort(address),
-            fields[kVerb].empty() ? "GET" : fields[kVerb],
-            std::string(kAgent),
-            UnlessBlank(fields[kProxy]),
-            UnlessBlank(fields[kUser]),
-            UnlessBlank(fields[kPassword]),
-            std::move(lines),
-            post ? fields[kPostData] : std::string(),
-            std::max(left, std::chrono::milliseconds(1))};
+    return {
+        .url = "http://" + host + path,
+        .port = base::UrlPort(address),
+        .method = fields[kVerb].empty() ? "GET" : fields[kVerb],
+        .agent = std::string(kAgent),
+        .proxy = UnlessBlank(fields[kProxy]),
+        .user = UnlessBlank(fields[kUser]),
+        .password = UnlessBlank(fields[kPassword]),
+        .headerLines = std::move(lines),
+        .body = post ? fields[kPostData] : std::string(),
+        .timeLimit = std::max(left, std::chrono::milliseconds(1)),
+        // The caller's cookie text goes instead of the engine's cookies unless blank.
+        .cookie = base::TrimBlanks(fields[kCookie]).empty() ? std::string() : fields[kCookie],
+    };
 }
 
 // A thread with an event dispatcher has Qt events to handle while it waits.
@@ -208,13 +203,11 @@ bool RequestWorker(RequestExchange& exchange) {
     const std::string& method = (*fields)[kVerb];
     if (!IsGet(method) && !IsPost(method))
         return false;
+    LoadCookieFile();
     const platform::HttpExchangeReply reply = platform::HttpExchange(
         ExchangeRequest(*fields, exchange.Deadline()), exchange.TransferInterrupt());
-    const std::string headerText = base::FitRawHeaders(reply.rawHeaders);
-    if (!exchange.Reply(headerText, reply.body))
-        return false;
-    FileCookies(base::UrlHost((*fields)[kUrl], false), base::CookiesToFile(headerText));
-    return true;
+    SaveCookieFile();  // the engine filed the cookies of every response
+    return exchange.Reply(base::FitRawHeaders(reply.rawHeaders), reply.body);
 }
 
 std::string WebRequest(std::string_view address, const WebRequestOptions& options) {

@@ -2,8 +2,9 @@
 // One web request of the launcher, a GET or a POST, run on a worker thread of its own
 // while the calling thread waits with a time limit. The request travels to the worker,
 // and the reply back, in a RequestPacket. The worker speaks HTTP/1.1 with the header lines
-// that the requests of this program always carry, sends the cookies of the process's
-// cookie store and files the ones that the response sets.
+// that the requests of this program always carry; the process's cookie engine sends the
+// cookies of the request's host and files the ones that each response sets, and the
+// cookie file (cookie_store.h) keeps those with an expiry.
 
 #include "base/request_packet.h"
 #include "platform/http_exchange.h"
@@ -47,7 +48,8 @@ struct WebRequestOptions {
     // Receives the raw response headers (CR LF separated, 1024 blanks when they do not
     // fit in 1024 bytes), or nothing when no reply came.
     std::string* responseHeaders = nullptr;
-    // Sent as the Cookie line instead of the store's cookies when not blank.
+    // Sent as the Cookie line instead of the engine's cookies when not blank; the cookies
+    // that the response sets are kept all the same.
     std::string cookie{};
     RequestGroup* group = nullptr;
 };

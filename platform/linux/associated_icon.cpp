@@ -8,8 +8,6 @@
 #include <QHash>
 #include <QMimeDatabase>
 
-#include <algorithm>
-
 #include "platform/icon_file_reader.h"
 #include "platform/icons.h"
 #include "platform/linux/icon_theme.h"
@@ -102,10 +100,11 @@ IconLookUp LookUpIcon(const QString& path, int index) {
     if (path.isEmpty() || IsThemeIconFile(path) || IsSystemIconFile(path)) {
         return lookUp;  // no file of the disk: IconOf finds these on the window thread
     }
-    if (index >= 0 || ShowsOwnIcon(path)) {
-        lookUp.fileIcon = ReadFileIcon(path, std::max(index, 0), kIconSize);
+    const bool associated = index == -1;
+    if (!associated || ShowsOwnIcon(path)) {
+        lookUp.fileIcon = ReadFileIcon(path, associated ? 0 : index, kIconSize);
     }
-    if (index < 0 && !lookUp.fileIcon) {
+    if (associated && !lookUp.fileIcon) {
         lookUp.typeKey = TypeKey(path);
     }
     return lookUp;
@@ -113,7 +112,7 @@ IconLookUp LookUpIcon(const QString& path, int index) {
 
 std::optional<QImage> IconOf(const IconLookUp& lookUp) {
     const bool noDiskFile = IsThemeIconFile(lookUp.path) || IsSystemIconFile(lookUp.path);
-    if (lookUp.index >= 0) {
+    if (lookUp.index != -1) {
         return noDiskFile ? FileIcon(lookUp.path, lookUp.index) : lookUp.fileIcon;
     }
     if (lookUp.path.isEmpty() || noDiskFile) {

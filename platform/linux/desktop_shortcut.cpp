@@ -11,22 +11,21 @@
 #include "base/shell_words.h"
 #include "platform/regular_file.h"
 #include "platform/shortcut.h"
+#include "platform/user_locale.h"
 
 namespace platform {
 namespace {
 
-constexpr std::array kTerminals = {"x-terminal-emulator", "gnome-terminal", "konsole",
-                                   "xfce4-terminal", "xterm"};
-
-// The locale whose names the user reads: LC_ALL, then LC_MESSAGES, then LANG.
-std::string MessagesLocale() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value)
-            return value;
-    }
-    return {};
-}
+// The terminal emulators tried, in order, and the option after which each takes the
+// program and its arguments as words of their own: gnome-terminal wants "--", and
+// xfce4-terminal's "-e" takes one command string, its "-x" the words.
+struct Terminal {
+    const char* name;
+    const char* option;
+};
+constexpr std::array kTerminals = {Terminal{"x-terminal-emulator", "-e"},
+                                   Terminal{"gnome-terminal", "--"}, Terminal{"konsole", "-e"},
+                                   Terminal{"xfce4-terminal", "-x"}, Terminal{"xterm", "-e"}};
 
 bool IsProgramOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
@@ -44,9 +43,9 @@ bool IsProgramOnPath(const std::string& name) {
     return false;
 }
 
-std::string TerminalEmulator() {
-    for (const char* terminal : kTerminals) {
-        if (IsProgramOnPath(terminal))
+Terminal TerminalEmulator() {
+    for (const Terminal& terminal : kTerminals) {
+        if (IsProgramOnPath(terminal.name))
             return terminal;
     }
     return kTerminals.front();
@@ -83,8 +82,9 @@ std::optional<DesktopShortcut> ResolveDesktopEntry(const std::string& path) {
     if (!words || words->empty() || words->front().empty())
         return std::nullopt;
     if (entry->Boolean("Terminal")) {
-        shortcut.Path = TerminalEmulator();
-        shortcut.Parameters = "-e " + base::JoinShellWords(*words);
+        const Terminal terminal = TerminalEmulator();
+        shortcut.Path = terminal.name;
+        shortcut.Parameters = std::string(terminal.option) + ' ' + base::JoinShellWords(*words);
     } else {
         shortcut.Path = words->front();
         words->erase(words->begin());

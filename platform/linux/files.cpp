@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -136,14 +137,54 @@ OsResult SyncFile(const std::string& path) {
     return synced ? OsResult() : OsResult::Failure(error, path);
 }
 
+namespace {
+
+// The file that a write of path replaces: path itself, or for a symbolic link its final
+// target; nothing for a link to nothing.
+std::optional<std::string> linkTargetOf(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved == nullptr)
+        return std::nullopt;
+    std::string target(resolved);
+    free(resolved);
+    return target;
+}
+
+// Why path could not be opened: missing, unless a link of that name points nowhere (a share
+// that is not mounted), which is no missing file but one that cannot be read.
+FileRead openFailure(const std::string& path, int error) {
+    FileRead result;
+    // A socket cannot be opened as a file at all (ENXIO): it is no regular file either.
+    result.errorNumber = error == ENXIO ? kNotRegularFile : error;
+    result.failure = FileRead::Failure::Unreadable;
+    if (error == ENOENT || error == ENOTDIR) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            result.errorNumber = ENOLINK;
+        else
+            result.failure = FileRead::Failure::Missing;
+    }
+    return result;
+}
+
+}  // namespace
+
 FileRead ReadFileInPieces(const std::string& path, std::uint64_t maxBytes,
                           const FilePieceReader& reader) {
+    // O_NONBLOCK: a pipe without a writer (or a device) in the file's place must not stop
+    // the reader in open(); only a regular file is read.
+    const int fd = openRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return openFailure(path, errno);
     FileRead result;
-    const int fd = openRetrying(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.errorNumber = errno;
-        const bool missing = errno == ENOENT || errno == ENOTDIR;
-        result.failure = missing ? FileRead::Failure::Missing : FileRead::Failure::Unreadable;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.errorNumber = S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
+        result.failure = FileRead::Failure::Unreadable;
+        close(fd);
         return result;
     }
     result.failure =
@@ -155,7 +196,11 @@ FileRead ReadFileInPieces(const std::string& path, std::uint64_t maxBytes,
     return result;
 }
 
-OsResult WriteWholeFile(const std::string& path, std::string_view bytes) {
+OsResult WriteWholeFile(const std::string& linkOrPath, std::string_view bytes) {
+    const std::optional<std::string> target = linkTargetOf(linkOrPath);
+    if (!target)
+        return OsResult::Failure(ENOLINK, linkOrPath);
+    const std::string& path = *target;
     std::string temp;
     const int fd = makeFileBeside(path, temp);
     if (fd < 0)
@@ -173,6 +218,16 @@ OsResult WriteWholeFile(const std::string& path, std::string_view bytes) {
         return OsResult::Failure(result.errorNumber(), path);
     }
     return SyncFolder(FolderOf(path));
+}
+
+bool IsLink(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR);
 }
 
 bool FileExists(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace platform {
 namespace {
@@ -88,18 +89,24 @@ public:
         return !stopped_;
     }
 
-    HttpGetResult Finish(CURLcode code) {
+    HttpGetOutcome Finish(CURLcode code) {
         long status = 0;
         curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &status);
+        const std::string cause = errorText_[0] != '\0' ? errorText_ : curl_easy_strerror(code);
         // No final response: nothing came, or a redirect led nowhere.
         if (!responded_ && code != CURLE_OK && (status == 0 || status / 100 == 3))
-            return HttpGetResult::kNotOpened;
+            return {HttpGetResult::kNotOpened, cause};
         if (tooLarge_)
-            return HttpGetResult::kTooLarge;
+            return {HttpGetResult::kTooLarge, {}};
         if (!Respond())
-            return HttpGetResult::kStopped;
-        return code == CURLE_OK ? HttpGetResult::kComplete : HttpGetResult::kReadFailed;
+            return {HttpGetResult::kStopped, {}};
+        if (code != CURLE_OK)
+            return {HttpGetResult::kReadFailed, cause};
+        return {HttpGetResult::kComplete, {}};
     }
+
+    // Where the library writes what went wrong, in more detail than its error code says.
+    char* ErrorText() { return errorText_; }
 
 private:
     CURL* curl_;
@@ -111,6 +118,7 @@ private:
     bool tooLarge_ = false;
     bool responded_ = false;
     bool stopped_ = false;
+    char errorText_[CURL_ERROR_SIZE] = {};
 };
 
 size_t ReceiveHeader(char* data, size_t, size_t size, void* transfer) {
@@ -137,20 +145,21 @@ void SetOptions(CURL* curl, const HttpGetRequest& request, curl_slist* headers,
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &ReceiveHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, transfer.ErrorText());
 }
 
 }  // namespace
 
-HttpGetResult HttpGet(const HttpGetRequest& request, HttpReceiver& receiver) {
+HttpGetOutcome HttpGet(const HttpGetRequest& request, HttpReceiver& receiver) {
     InitialiseCurlOnce();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl)
-        return HttpGetResult::kNoSession;
+        return {HttpGetResult::kNoSession, {}};
     std::unique_ptr<curl_slist, CurlDeleter> headers;
     for (const std::string& line : request.headerLines) {
         curl_slist* longer = curl_slist_append(headers.get(), line.c_str());
         if (!longer)
-            return HttpGetResult::kNoSession;
+            return {HttpGetResult::kNoSession, {}};
         headers.release();
         headers.reset(longer);
     }

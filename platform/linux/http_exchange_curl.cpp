@@ -1,5 +1,6 @@
 #include "platform/http_exchange.h"
 
+#include "platform/linux/curl_cookies.h"
 #include "platform/linux/curl_session.h"
 
 #include <memory>
@@ -65,6 +66,19 @@ bool IsPost(const std::string& method) {
     return method.size() == 4 && curl_strnequal(method.c_str(), "POST", 4);
 }
 
+// The cookie engine is on for every exchange (an empty file name turns it on without a
+// file). Without a cookie text of the caller's it is the shared engine; with one, the
+// exchange has an engine of its own, empty at the start, so that only the caller's text
+// goes out (with the cookies set within a redirect), and its cookies go to the shared
+// engine afterwards.
+void SetCookieOptions(CURL* curl, const std::string& cookie) {
+    if (cookie.empty())
+        curl_easy_setopt(curl, CURLOPT_SHARE, CookieShare());
+    else
+        curl_easy_setopt(curl, CURLOPT_COOKIE, cookie.c_str());
+    curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+}
+
 void SetOptions(CURL* curl, const HttpExchangeRequest& request, curl_slist* headers,
                 HttpExchangeReply& reply) {
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
@@ -87,6 +101,7 @@ void SetOptions(CURL* curl, const HttpExchangeRequest& request, curl_slist* head
         curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_ANY);
     }
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    SetCookieOptions(curl, request.cookie);
     SetCommonOptions(curl);
     // A name lookup that is still running when the exchange ends is left to finish on its
     // own instead of being waited for.
@@ -158,6 +173,8 @@ HttpExchangeReply HttpExchange(const HttpExchangeRequest& request, HttpInterrupt
     reply.answered =
         finished && message && message->msg == CURLMSG_DONE && message->data.result == CURLE_OK;
     curl_multi_remove_handle(multi.get(), curl.get());
+    if (!request.cookie.empty())
+        FileSharedCookies(CookiesOf(curl.get()), false);
     if (!reply.answered)
         reply = {};
     return reply;

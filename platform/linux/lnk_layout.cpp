@@ -156,27 +156,49 @@ void PutU32(std::string& out, std::size_t offset, std::uint32_t value) {
         out[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// The first EnvironmentVariableDataBlock of the ExtraData that starts at `offset`, its two
-// strings made sure to end inside it. A block that is cut short or sized wrongly ends the
-// walk: nothing after it can be found.
-std::optional<std::string> EnvironmentBlock(ByteView file, std::uint64_t offset) {
+// What the ExtraData gave of an EnvironmentVariableDataBlock.
+struct EnvironmentSearch {
+    std::optional<std::string> block;  // the block's bytes, when found and sound
+    bool damaged = false;              // found, but a string lacks its terminator
+};
+
+// The first EnvironmentVariableDataBlock of the ExtraData that starts at `offset`. Both of
+// its strings (260 ANSI bytes, 260 UTF-16 units) must end inside their fields: a block
+// without a terminator is damage. A block that is cut short or sized wrongly ends the walk:
+// nothing after it can be found.
+EnvironmentSearch EnvironmentBlock(ByteView file, std::uint64_t offset) {
     while (const auto size = file.U32(offset)) {
         if (*size < 8)
-            return std::nullopt;  // the terminal block (or a damaged size)
+            return {};  // the terminal block (or a damaged size)
         const auto block = file.Slice(offset, *size);
         if (!block)
-            return std::nullopt;
+            return {};
         if (block->U32(4) == kEnvironmentBlockSignature && *size == kEnvironmentBlockSize) {
+            const std::uint64_t unicode = 8 + kEnvironmentAnsiBytes;
+            if (!TerminatedAt(*block->Slice(8, kEnvironmentAnsiBytes), 0, 1) ||
+                !TerminatedAt(*block->From(unicode), 0, 2))
+                return {std::nullopt, true};
             std::string copy;
             AppendView(copy, *block);
-            copy[8 + kEnvironmentAnsiBytes - 1] = '\0';
-            copy[kEnvironmentBlockSize - 1] = '\0';
-            copy[kEnvironmentBlockSize - 2] = '\0';
-            return copy;
+            return {copy, false};
         }
         offset += *size;
     }
-    return std::nullopt;
+    return {};
+}
+
+// The UTF-16 bytes of a StringData text up to its first zero unit: some writers count the
+// terminator, and a string ends there whatever its count says.
+std::string Utf16UpToZero(ByteView text) {
+    std::string bytes;
+    AppendView(bytes, text);
+    for (std::size_t at = 0; at + 2 <= bytes.size(); at += 2) {
+        if (bytes[at] == '\0' && bytes[at + 1] == '\0') {
+            bytes.resize(at);
+            break;
+        }
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -224,22 +246,27 @@ std::optional<CheckedLink> CheckLinkLayout(ByteView file) {
         if (!text)
             return std::nullopt;
         if (unit == 2)
-            AppendView(link.stringData[i].emplace(), *text);
+            link.stringData[i] = Utf16UpToZero(*text);
         offset += 2 + *count * unit;
     }
-    const auto environment = EnvironmentBlock(file, offset);
+    EnvironmentSearch environment;
+    if (flags & kHasExpString) {
+        environment = EnvironmentBlock(file, offset);
+        if (environment.damaged)
+            return std::nullopt;
+    }
 
     std::uint32_t keptFlags = flags & (kHasName | kHasRelativePath | kHasWorkingDir |
                                        kHasArguments | kHasIconLocation | kIsUnicode);
     keptFlags |= linkInfo ? kHasLinkInfo : 0;
-    keptFlags |= environment ? kHasExpString : 0;
+    keptFlags |= environment.block ? kHasExpString : 0;
     AppendView(link.bytes, *header);
     PutU32(link.bytes, kFlagsOffset, keptFlags);
     if (linkInfo)
         AppendView(link.bytes, *linkInfo);
     AppendView(link.bytes, *file.Slice(stringData, offset - stringData));
-    if (environment)
-        link.bytes += *environment;
+    if (environment.block)
+        link.bytes += *environment.block;
     AppendU32(link.bytes, 0);  // the terminal block
     return link;
 }

@@ -33,7 +33,7 @@ struct CheckedLink {
     std::int32_t iconIndex = 0;
     std::uint32_t showCommand = 0;
     std::uint16_t hotKey = 0;
-    // The UTF-16LE bytes (without their terminator) of a Unicode link's StringData entries:
+    // The UTF-16LE bytes of a Unicode link's StringData entries up to their first zero unit:
     // description, relative path, working folder, arguments, icon location.
     std::array<std::optional<std::string>, 5> stringData;
     // The LinkInfo's strings: ANSI bytes, and UTF-16LE bytes for the Unicode forms.
@@ -48,8 +48,10 @@ enum StringDataEntry { kDescription, kRelativePath, kWorkingDir, kArguments, kIc
 
 // nullopt when the bytes are no shell link (wrong header size or CLSID) or any part that the
 // rebuilt link would keep is damaged: an offset or size outside its structure, a string
-// without its terminator, a StringData entry cut short. ExtraData that is cut short ends the
-// link there (it holds nothing this program needs but the optional environment block).
+// without its terminator (in the LinkInfo or the environment block), a StringData entry cut
+// short. The environment block is looked for only when the link's flags announce it.
+// ExtraData that is cut short ends the link there (it holds nothing this program needs but
+// that block).
 std::optional<CheckedLink> CheckLinkLayout(ByteView file);
 
 }  // namespace platform

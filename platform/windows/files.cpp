@@ -228,6 +228,17 @@ OsResult WriteWholeFile(const std::string& path, std::string_view bytes) {
     return SyncFolder(FolderOf(path));
 }
 
+// Links on Windows need a privilege that users lack; the data files are never links there.
+bool IsLink(const std::string&) {
+    return false;
+}
+
+bool IsReadOnlyFile(const std::string& path) {
+    const DWORD attributes = attributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
 bool FileExists(const std::string& path) {
     const DWORD attributes = attributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);

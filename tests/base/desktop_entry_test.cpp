@@ -106,7 +106,10 @@ TEST(DesktopEntry, LocalizedValuesFollowTheLocale) {
         "Name[sr]=Датотеке\n"
         "Name[sr@latin]=Datoteke\n"
         "Name[sr_RS@latin]=Datoteke RS\n"
-        "Name[de_DE]=Dateien\n");
+        "Name[de_DE]=Dateien\n"
+        "Name[ja_JP.UTF-8]=ファイル\n"
+        "Name[pt_BR.UTF-8@x]=Arquivos x\n"
+        "Name[ko]=\xC6\xC4\xC0\xCF\n");  // in EUC-KR, not UTF-8
     ASSERT_TRUE(entry);
     struct Case {
         const char* locale;
@@ -130,6 +133,10 @@ TEST(DesktopEntry, LocalizedValuesFollowTheLocale) {
         {"sr@latin", "Datoteke"},
         {"de_DE@euro", "Dateien"},
         {"de_AT", "Files"},
+        {"ja_JP.UTF-8", "ファイル"},
+        {"ja_JP", "ファイル"},
+        {"pt_BR@x", "Arquivos x"},
+        {"ko_KR.UTF-8", "Files"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(entry->LocaleString("Name", c.locale), c.name) << c.locale;
@@ -137,10 +144,12 @@ TEST(DesktopEntry, LocalizedValuesFollowTheLocale) {
 }
 
 TEST(DesktopEntry, BooleansAreTrueOnlyWhenSaid) {
-    const auto entry =
-        DesktopEntry::Parse("[Desktop Entry]\nA=true\nB=false\nC=1\nD=True\nE=yes\nF=\n");
+    const auto entry = DesktopEntry::Parse(
+        "[Desktop Entry]\nA=true\nB=false\nC=1\nD=True\nE=yes\nF=\nG=  true \t\nH=1 \n");
     ASSERT_TRUE(entry);
     EXPECT_TRUE(entry->Boolean("A"));
+    EXPECT_TRUE(entry->Boolean("G"));
+    EXPECT_TRUE(entry->Boolean("H"));
     EXPECT_FALSE(entry->Boolean("B"));
     EXPECT_TRUE(entry->Boolean("C"));
     EXPECT_FALSE(entry->Boolean("D"));
@@ -166,6 +175,14 @@ TEST(ExecWords, SplitsAndUnquotesArguments) {
         {R"(app --opt="with space"x)", {"app", "--opt=with spacex"}},
         {"env LANG=C app=1 a/b:c,d.e+f@g", {"env", "LANG=C", "app=1", "a/b:c,d.e+f@g"}},
         {"应用 参数", {"应用", "参数"}},
+        {R"(sh -c 'echo "$HOME" \ > ~/x; ls | wc')",
+         {"sh", "-c", R"(echo "$HOME" \ > ~/x; ls | wc)"}},
+        {R"(app a\ b \"q\" \\ \$x back\slash)", {"app", "a b", "\"q\"", "\\", "$x", "backslash"}},
+        {"app ~/file $HOME a;b a|b a&b a>b (x) *.txt `id`",
+         {"app", "~/file", "$HOME", "a;b", "a|b", "a&b", "a>b", "(x)", "*.txt", "`id`"}},
+        {R"(app 'it'\''s' "a"'b'c)", {"app", "it's", "abc"}},
+        {"app a#b #comment\nnext", {"app", "a#b", "next"}},
+        {"app \"joined\\\nline\" cont\\\ninued", {"app", "joinedline", "continued"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExecWords(c.exec, {}), c.words) << c.exec;
@@ -173,22 +190,8 @@ TEST(ExecWords, SplitsAndUnquotesArguments) {
 
 TEST(ExecWords, RefusesValuesThatBreakTheQuotingRules) {
     const char* const bad[] = {
-        R"(app "never closed)",
-        R"(app "ends in an escape\")",
-        "app 'single'",
-        R"(app back\slash)",
-        "app a>b",
-        "app a<b",
-        "app ~/file",
-        "app a|b",
-        "app a&b",
-        "app a;b",
-        "app $HOME",
-        "app *.txt",
-        "app what?",
-        "app #comment",
-        "app (x)",
-        "app `id`",
+        R"(app "never closed)", R"(app "ends in an escape\")", "app 'never closed",
+        R"(app 'a'\'')",        "app ends in a backslash\\",
     };
     for (const char* exec : bad)
         EXPECT_EQ(ExecWords(exec, {}), std::nullopt) << exec;

@@ -67,7 +67,10 @@ TEST(ProfileRead, FollowsTheReadingRules) {
         {"trail byte ] inside a header", EncodeCp936("[癩]\nk=v\n"), "癩", "k", "d", "v"},
         {"GBK value", "[s]\nk=" + gbkValue + "\n", "s", "k", "d", "值"},
         {"invalid lead byte before a line end", "[s]\nk=\x81\nj=w\n", "s", "j", "d", "w"},
-        {"UTF-8 BOM belongs to line 1", "\xEF\xBB\xBF[s]\nk=v\n", "s", "k", "d", "d"},
+        {"UTF-8 BOM is read past", "\xEF\xBB\xBF[s]\nk=v\n", "s", "k", "d", "v"},
+        {"UTF-8 BOM, UTF-8 text", "\xEF\xBB\xBF[s]\nk=\xE5\x80\xBC\n", "s", "k", "d", "值"},
+        {"UTF-8 BOM, code page 936 text", "\xEF\xBB\xBF[s]\nk=\xD6\xD0\xCE\xC4\n", "s", "k", "d",
+         "中文"},
         {"UTF-8 BOM, later section", "\xEF\xBB\xBF[s]\nk=v\n[t]\nk=w\n", "t", "k", "d", "w"},
         {"UTF-16LE file", "\xFF\xFE" + test_support::EncodeUtf16Le("[s]\r\nk= 值 \r\n"), "s", "k",
          "d", "值"},
@@ -145,16 +148,20 @@ TEST(ProfileRead, HostileFilesLoad) {
 
 // A text that comes in pieces decodes as the whole does, wherever the pieces are cut: inside
 // a double-byte or a four-byte character, an invalid byte, a surrogate pair, the byte
-// order mark.
+// order mark, a U+FFFD and the selector after it.
 TEST(ProfileRead, TextInPiecesDecodesAsTheWhole) {
     const std::string files[] = {
         EncodeCp936("[数据]\r\n名称=值\U0001F600€\r\n") + "k=\x81\r\n\x80\xFF\x81\x30",
         "\xFF\xFE" + test_support::EncodeUtf16Le("[s]\r\nk=\U0001F600值\r\n") + "\x3D\xD8\x41",
         "\xFF",
         "",
+        EncodeCp936("\uFFFD") + EncodeCp936("\U000E0100") + "\x81",
+        "\xFF\xFE" + test_support::EncodeUtf16Le("\uFFFD\U000E01EF"),
     };
     for (const std::string& file : files) {
         const std::string whole = DecodeProfileText(file);
+        ASSERT_EQ(whole,
+                  file.starts_with("\xFF\xFE") ? DecodeUtf16Le(file.substr(2)) : DecodeCp936(file));
         for (std::size_t first = 0; first <= file.size(); ++first) {
             for (std::size_t step : {1, 2, 3, 5, 64}) {
                 ProfileTextDecoder decoder;

@@ -39,26 +39,6 @@ TEST(RequestHeaders, RawHeadersFitWithTheirZeroByteOrBecomeBlanks) {
     const std::string fits(kRawHeaderRoom - 1, 'h');
     EXPECT_EQ(FitRawHeaders(fits), fits);
     EXPECT_EQ(FitRawHeaders(fits + "h"), std::string(kRawHeaderRoom, ' '));
-    EXPECT_TRUE(CookiesToFile(FitRawHeaders(std::string(2000, 'h'))).empty());
-}
-
-TEST(RequestHeaders, SetCookieLinesGiveNameAndData) {
-    const std::vector<CookieToFile> cookies = CookiesToFile(
-        "HTTP/1.1 200 OK\r\n"
-        "Set-Cookie: a=1; path=/; expires=Fri, 01 Jan 2100 00:00:00 GMT\r\n"
-        "set-cookie: b==2\r\n"
-        "Set-Cookie: flag\r\n"
-        "Content-Type: text/plain\r\n"
-        "SET-COOKIE: last=x");
-    ASSERT_EQ(cookies.size(), 4u);
-    EXPECT_EQ(cookies[0].name, "a");
-    EXPECT_EQ(cookies[0].data, "1; path=/; expires=Fri, 01 Jan 2100 00:00:00 GMT");
-    EXPECT_EQ(cookies[1].name, "b");
-    EXPECT_EQ(cookies[1].data, "=2");
-    // Without "=" the name is empty and the data is the whole rest.
-    EXPECT_EQ(cookies[2].name, "");
-    EXPECT_EQ(cookies[2].data, "flag");
-    EXPECT_EQ(cookies[3].name, "last");
 }
 
 }  // namespace

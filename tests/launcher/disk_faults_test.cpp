@@ -17,6 +17,7 @@
 #include "launcher/items/lists/item_views.h"
 #include "launcher/web/cookie_store.h"
 #include "platform/files.h"
+#include "platform/http_exchange.h"
 #include "platform/message_box.h"
 #include "support/small_disk.h"
 #include "support/whole_store_load.h"
@@ -30,6 +31,7 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,27 @@ void PrintTo(Fault fault, std::ostream* out) {
     *out << nameOf(fault);
 }
 
+// Files a cookie of example.com that lasts to 2100 in the cookie engine, as a response
+// would, and then does what every request does after its response: saves the cookie file.
+void FileCookie(const std::string& name, const std::string& value) {
+    LoadCookieFile();
+    std::vector<std::string> lines = platform::ExchangeCookies();
+    lines.push_back("example.com\tFALSE\t/\tFALSE\t4102444800\t" + name + '\t' + value);
+    platform::ReplaceExchangeCookies(lines);
+    SaveCookieFile();
+}
+
+// The engine's cookies as "name=value".
+std::set<std::string> EngineCookies() {
+    std::set<std::string> cookies;
+    for (const std::string& line : platform::ExchangeCookies()) {
+        const std::size_t value = line.rfind('\t');
+        const std::size_t name = line.rfind('\t', value - 1);
+        cookies.insert(line.substr(name + 1, value - name - 1) + '=' + line.substr(value + 1));
+    }
+    return cookies;
+}
+
 const std::vector<TestCategory> kTwoCategories = {
     {"办公", {{"笔记", "/home/user/notes.txt", "", "第一行\r\n第二行", "", 0}}},
     {"工具", {{"工具", "/usr/bin/tool", "-x", "", "", -1}}}};
@@ -77,7 +100,7 @@ protected:
         launcher_.usage().RecordStart("/usr/bin/earlier", 1000);
         ASSERT_TRUE(launcher_.usage().Save());
         UseCookieFile(cookieFile());
-        FileCookies("example.com", {{"kept", "1; expires=Fri, 01 Jan 2100 00:00:00 GMT"}});
+        FileCookie("kept", "1");
         window_->programCommands().BackupOrRestore(DataCopy::Backup);
         ASSERT_EQ(boxes().size(), 0u);
         backupBefore_ = filesIn(backupFolder());
@@ -251,19 +274,22 @@ TEST_P(DiskFaults, UsageCountsThatCannotBeSavedAreToldOnceAndKept) {
     EXPECT_EQ(boxes().size(), 1u);
 }
 
-// The cookie file is written on worker threads as responses come: a failed write leaves the
-// old file whole, the cookies stay in memory, and the next cookies filed write them all.
+// The cookie file is written on worker threads after each response: a failed write leaves
+// the old file whole, the cookies stay in the engine, and the next request writes them all,
+// even when its response changed no cookie.
 TEST_P(DiskFaults, CookiesThatCannotBeWrittenStayInMemoryAndAreWrittenLater) {
     const std::string fileBefore = platform::ReadWholeFile(cookieFile(), 1 << 20).bytes;
     ASSERT_NE(fileBefore.find("kept"), std::string::npos);
+    const std::set<std::string> both = {"kept=1", "added=2"};
     applyFault();
-    FileCookies("example.com", {{"added", "2; expires=Fri, 01 Jan 2100 00:00:00 GMT"}});
+    FileCookie("added", "2");
     EXPECT_EQ(platform::ReadWholeFile(cookieFile(), 1 << 20).bytes, fileBefore);
-    EXPECT_EQ(StoredCookieLine("example.com", "/"), "kept=1; added=2");
+    EXPECT_EQ(EngineCookies(), both);
     liftFault();
-    FileCookies("example.com", {{"added", "2; expires=Fri, 01 Jan 2100 00:00:00 GMT"}});
+    FileCookie("added", "2");
     UseCookieFile(cookieFile());  // what the next run finds
-    EXPECT_EQ(StoredCookieLine("example.com", "/"), "kept=1; added=2");
+    LoadCookieFile();
+    EXPECT_EQ(EngineCookies(), both);
     EXPECT_TRUE(boxes().empty());
 }
 

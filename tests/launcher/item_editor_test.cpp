@@ -3,6 +3,7 @@
 // with its messages and icon number, and the main window enabled again however it ends.
 
 #include "launcher/items/editors/item_editor.h"
+#include "base/text_codec.h"
 #include "items_test_window.h"
 #include "launcher/items/editors/item_drop.h"
 #include "launcher/items/icons/item_icons.h"
@@ -13,7 +14,9 @@
 #include "platform/icons.h"
 #include "platform/lnk_test_files.h"
 #include "platform/message_box.h"
+#include "support/whole_store_load.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -274,6 +277,46 @@ TEST(ItemEditor, AnUntouchedModifyKeepsEveryByteAndAppendsAnImage) {
     ASSERT_TRUE(itemEditorGone());
     EXPECT_TRUE(launcher.store().ItemsOf(1).Item(1) == before);  // not printed: a megabyte of text
     EXPECT_EQ(ImageListOf(launcher.view(1)).Count(), images + 1);
+}
+
+// A byte of the files that is not code page 936 shows as U+FFFD in the list and in the boxes
+// (the mark that keeps it takes no room), and an edit beside it keeps it in the file.
+TEST(ItemEditor, BytesNotOfCodePage936ShowAsReplacementAndSurviveAnEdit) {
+    EditorLauncher launcher;
+    const std::string kept = base::DecodeCp936("\x81");  // a lone lead byte
+    ItemTable& items = launcher.store().ItemsOf(1);
+    items.Names[0] = "甲" + kept + " 乙";
+    items.Cmds[0] = "-x" + kept + " y";
+    items.Scripts[0] = "echo " + kept + " 1\r\n行二";
+    launcher.restart();  // written with the byte, read from the files
+    launcher.clickRow(0);
+    const QString shown = launcher.view(1)->topLevelItem(0)->text(0);
+    EXPECT_EQ(shown.toStdString(), "甲" + kept + " 乙");
+    const QFontMetrics metrics(launcher.view(1)->font());
+    EXPECT_EQ(metrics.horizontalAdvance(shown), metrics.horizontalAdvance("甲\uFFFD 乙"));
+
+    ItemEditorWindow* editor = launcher.modify(0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->nameBox()->text(), shown);
+    editor->nameBox()->setCursorPosition(0);
+    typeText(editor->nameBox(), "新");
+    typeText(editor->commandBox(), " z");
+    editor->scriptBox()->moveCursor(QTextCursor::End);
+    typeText(editor->scriptBox(), "行三");
+    QTest::keyClick(editor->nameBox(), Qt::Key_Return);
+    ASSERT_TRUE(itemEditorGone());
+    const LaunchItem edited{"新甲" + kept + " 乙", "/bin/true",
+                            "-x" + kept + " y z",  "echo " + kept + " 1\r\n行二行三",
+                            "/bin/true",           -1};
+    EXPECT_EQ(launcher.lastItem(), edited);
+    launcher.window->saveAll();
+    Store saved;
+    LoadStoreFiles(saved, launcher.dataFolder());
+    EXPECT_EQ(saved.ItemsOf(1).Item(1), edited);
+    const std::string file = launcher.dataFiles()["data1.data"];
+    EXPECT_NE(file.find("name1=" + base::EncodeCp936("新甲") + "\x81 " + base::EncodeCp936("乙")),
+              std::string::npos);
+    EXPECT_NE(file.find("cmd1=-x\x81 y z\r\n"), std::string::npos);
 }
 
 TEST(ItemEditor, FilesChosenInTheEditorAndTheSystemIconsSurviveARestart) {

@@ -257,6 +257,9 @@ struct LoadedLauncher : ItemsTestLauncher {
         ItemsTestLauncher::window.reset();
         model = LauncherModel{};
         QDir(folders.runtimePath()).mkpath("next");
+        QFile::setPermissions(folders.runtimePath() + "/next", QFileDevice::ReadOwner |
+                                                                   QFileDevice::WriteOwner |
+                                                                   QFileDevice::ExeOwner);
         ::setenv("XDG_RUNTIME_DIR", (folders.runtimePath() + "/next").toLocal8Bit().constData(), 1);
         window = &start();
         list = window->categoryList();

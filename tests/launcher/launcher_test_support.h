@@ -23,6 +23,9 @@ struct LauncherTestFolders {
     LauncherTestFolders() {
         QDir(root.path()).mkpath("program/data");
         QDir(root.path()).mkpath("runtime");
+        // A runtime folder serves only when it is closed to other users.
+        QFile::setPermissions(runtimePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner);
         ::setenv("XDG_RUNTIME_DIR", runtimePath().toLocal8Bit().constData(), 1);
     }
     QString programPath() const { return root.path() + "/program/"; }
@@ -48,6 +51,13 @@ inline QByteArray settingsWithSize(int width, int height) {
            "\r\nCtrl=0\r\nAlt=0\r\nShift=0\r\nKey=0\r\nClassFont=\xcb\xce\xcc\xe5\r\n"
            "ClassFontBold=0\r\nClassFontColor=0\r\nClassBgColor=33023\r\n"
            "ItemFont=\xcb\xce\xcc\xe5\r\nItemFontBold=0\r\nItemFontColor=0\r\n";
+}
+
+// Settings of a launcher whose hotkey is Ctrl+Alt with the key.
+inline QByteArray settingsWithCtrlAltHotkey(int key) {
+    return settingsWithSize(600, 340).replace(
+        "Ctrl=0\r\nAlt=0\r\nShift=0\r\nKey=0",
+        "Ctrl=1\r\nAlt=1\r\nShift=0\r\nKey=" + QByteArray::number(key));
 }
 
 // A model of its own in its own folders for each window a test makes.

@@ -5,6 +5,7 @@
 #include "items_test_window.h"
 #include "launcher/items/editors/category_editor.h"
 #include "launcher/shell/about_box.h"
+#include "launcher/shell/updater_launch.h"
 #include "launcher/ui/roller_menu.h"
 #include "platform/message_box.h"
 #include "platform/tune.h"
@@ -113,7 +114,7 @@ TEST(ProgramCommands, TheUpdaterGetsTheFolderWholeAfterTheSave) {
     QDir().mkpath(folder + "update");
     QDir().mkpath(folder + "data");
     SetProgramFolderForTesting(folder.toStdString());
-    FillAppStatePaths(launcher.state());
+    ASSERT_FALSE(FillAppStatePaths(launcher.state()));
     const QString updater = folder + "update/update";
     LauncherTestFolders::writeFile(
         updater, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/../arguments\"\n");
@@ -123,6 +124,31 @@ TEST(ProgramCommands, TheUpdaterGetsTheFolderWholeAfterTheSave) {
         QString::fromUtf8(LauncherTestFolders::readFile(folder + "arguments")),
         QString("Zentra_Update\n1.0.0.3\n%1\n%2\n").arg(launcher.state().ProcessId).arg(folder));
     EXPECT_TRUE(QFile::exists(folder + "data/count.data"));  // saved before the updater ran
+}
+
+// An installed launcher leaves its updates to the package manager: one message, nothing
+// saved, no updater started (though one lies where a portable launcher would run it).
+TEST(ProgramCommands, AnInstalledLauncherPointsToThePackageManager) {
+    ProgramLauncher launcher;
+    const QString folder = launcher.folders.programPath();
+    QDir().mkpath(folder + "update");
+    LauncherTestFolders::writeFile(folder + "update/update",
+                                   "#!/bin/sh\ntouch \"$(dirname \"$0\")/../started\"\n");
+    QFile::setPermissions(folder + "update/update",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    launcher.state().Data = DataKind::Installed;
+    launcher.deleteFirstCategory();  // a change that a save would write
+    const auto before = launcher.dataFiles();
+    platform::SetNextMessageBoxAnswers({platform::kIdOk});
+
+    launcher.click(4);
+
+    const platform::ShownMessageBox& box = platform::ShownMessageBoxes().back();
+    EXPECT_EQ(box.text, kPackageUpdateText);
+    EXPECT_EQ(box.title, "提示：");
+    EXPECT_EQ(box.flags, platform::kMbIconInformation);
+    EXPECT_EQ(launcher.dataFiles(), before);
+    EXPECT_FALSE(QFile::exists(folder + "started"));
 }
 
 }  // namespace

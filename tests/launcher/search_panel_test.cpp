@@ -11,11 +11,13 @@
 #include "support/start_record.h"
 
 #include <QLineEdit>
+#include <QProcess>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <future>
 
 namespace {
 
@@ -183,11 +185,45 @@ namespace {
 TEST(SearchPanel, ASearchRequestOfAnotherProcessShowsItsResults) {
     SearchLauncher launcher;
     launcher.window->hide();
-    ASSERT_TRUE(
-        platform::SendInstanceRequest(kWindowClassName, std::string(kSearchRequest) + "wx"));
+    // Sent from another thread: this one answers it.
+    auto sent = std::async(std::launch::async, [] {
+        return platform::SendInstanceRequest(kWindowClassName, std::string(kSearchRequest) + "wx");
+    });
     ASSERT_TRUE(waitFor([&] { return launcher.search()->isVisible(); }));
     EXPECT_TRUE(launcher.window->isVisible());
     EXPECT_EQ(launcher.results(), QStringList{"微信|办公"});
+    ASSERT_TRUE(waitFor(
+        [&] { return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(sent.get().delivery, platform::RequestDelivery::kDone);
+}
+
+// "launcher --search TEXT" with a running launcher: a text of some KiB is searched whole;
+// one beyond what a request takes is refused before anything is sent, with the reason and
+// exit code 1, and no launcher starts.
+TEST(SearchPanel, LauncherDashSearchHandsTextsOfSomeKibToTheRunningLauncher) {
+    SearchLauncher launcher;
+    const QString program = launcher.folders.programPath() + "launcher";
+    ASSERT_TRUE(QFile::copy(LAUNCHER_APP_DIR "/launcher", program));
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LAUNCHER_MESSAGEBOX_ANSWERS", "1");  // never waits on a box
+    run.setProcessEnvironment(environment);
+    const auto search = [&](const QString& text) {
+        run.start(program, {"--search", text});
+        return waitFor([&] { return run.state() == QProcess::NotRunning; }, 10000) ? run.exitCode()
+                                                                                   : -1;
+    };
+    const QString chinese = QString("微信办公").repeated(300);  // 3600 bytes in UTF-8
+    const QString longest = QString("x").repeated(8192 - 7);    // with "search ", 8 KiB
+
+    for (const QString& text : {chinese, longest}) {
+        ASSERT_EQ(search(text), 0) << run.readAllStandardError().toStdString();
+        EXPECT_TRUE(waitFor([&] { return launcher.search()->box()->text() == text; }));
+    }
+    EXPECT_EQ(search(longest + "x"), 1);
+    EXPECT_EQ(run.readAllStandardError(),
+              "launcher: the search text is 8186 bytes long; at most 8185 are taken\n");
+    EXPECT_EQ(launcher.search()->box()->text(), longest);
 }
 
 }  // namespace

@@ -68,7 +68,6 @@ TEST(SettingsFile, RefusesFilesThatAreNotTheLaunchersOwnAndLeavesThemAlone) {
         "[other]\r\nAuthor=OlvadiII\r\n[data]\r\nKey=65\r\n",
         "[data]\r\nAuthor=olvadiii\r\n",
         "[data]\r\nAuthor=OlvadiII2\r\n",
-        "\xef\xbb\xbf[data]\r\nAuthor=OlvadiII\r\n",  // a UTF-8 mark hides the header
         "",
     };
     for (const std::string& bytes : files) {

@@ -7,8 +7,10 @@
 #include "launcher/ui/colour_picker.h"
 #include "launcher/ui/font_choice.h"
 #include "launcher/ui/roller_menu.h"
+#include "platform/hotkey.h"
 #include "platform/message_box.h"
 #include "platform/registry.h"
+#include "support/test_session_bus.h"
 #include "support/x_key_grab.h"
 #include "support/x_server.h"
 
@@ -54,7 +56,16 @@ struct SettingsLauncher : LoadedLauncher {
     }
 };
 
+// The desktop that the launcher asks for hotkeys, set before the launcher starts: this
+// process's session bus with the stand-in portal in a mode ("refusing", ...), or no bus.
+void useHotkeyDesktop(TestSessionBus& bus, const QString& portalMode) {
+    ASSERT_TRUE(bus.startPortal(portalMode));
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8().constData(), 1);
+}
+
 TEST(SettingsWindow, IsBuiltAsDesignedAndDisablesTheMainWindow) {
+    TestSessionBus bus;  // a desktop that gives hotkeys: nothing to note under the key
+    useHotkeyDesktop(bus, "");
     SettingsLauncher launcher;
     SettingsWindow* settingsWindow = launcher.open();
     ASSERT_NE(settingsWindow, nullptr);
@@ -90,6 +101,60 @@ TEST(SettingsWindow, IsBuiltAsDesignedAndDisablesTheMainWindow) {
     }
     EXPECT_FALSE(launcher.window->isEnabled());
     EXPECT_TRUE(settingsWindow->isEnabled());
+}
+
+// The note under the hotkey's group: its reason, then the command to bind in the desktop's
+// own settings. The groups below and the buttons move down by its height, so nothing is
+// covered, and a save keeps the stored key as it is.
+void expectHotkeyNote(SettingsLauncher& launcher, platform::HotkeySupport support,
+                      const char* reason) {
+    ASSERT_TRUE(waitFor([&] { return platform::GlobalHotkeys::instance().support() == support; }));
+    launcher.settings().Key = 'K';
+    launcher.settings().Ctrl = launcher.settings().Alt = true;
+    SettingsWindow* settingsWindow = launcher.open();
+    ASSERT_NE(settingsWindow, nullptr);
+    auto* note = launcher.control<QLabel>("标签_热键提示");
+    ASSERT_NE(note, nullptr);
+    const QString command =
+        QString::fromStdString(launcher.state().ProgramFolder + launcher.state().ExeName) +
+        " --toggle";
+    EXPECT_TRUE(note->text().startsWith(QString::fromUtf8(reason))) << note->text().toStdString();
+    EXPECT_TRUE(note->text().endsWith(command)) << note->text().toStdString();
+    const QRect system = launcher.control<QWidget>("分组框_系统设置")->geometry();
+    const QRect category = launcher.control<QWidget>("分组框_分类风格")->geometry();
+    const QRect save = launcher.control<QWidget>("按钮_保存设置")->geometry();
+    EXPECT_GT(note->y(), system.bottom());
+    EXPECT_GT(category.y(), note->geometry().bottom());
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+    EXPECT_EQ(save.y() - 246, category.y() - 78);
+    EXPECT_EQ(settingsWindow->height() - 275, category.y() - 78);
+
+    launcher.click("按钮_保存设置");
+    ASSERT_TRUE(windowGone<SettingsWindow>());
+    EXPECT_EQ(launcher.settings().Key, 'K');
+    EXPECT_TRUE(launcher.settings().Ctrl && launcher.settings().Alt);
+}
+
+TEST(SettingsWindow, WithoutASessionBusTheNoteSaysTheDesktopGivesNoHotkey) {
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+    SettingsLauncher launcher;
+    expectHotkeyNote(launcher, platform::HotkeySupport::Unavailable, kNoDesktopHotkeyText);
+}
+
+TEST(SettingsWindow, APortalWithoutGlobalShortcutsGetsTheSameNote) {
+    TestSessionBus bus;
+    useHotkeyDesktop(bus, "without-shortcuts");
+    SettingsLauncher launcher;
+    expectHotkeyNote(launcher, platform::HotkeySupport::Unavailable, kNoDesktopHotkeyText);
+}
+
+TEST(SettingsWindow, AKeyTheUserRefusedIsNoted) {
+    TestSessionBus bus;
+    useHotkeyDesktop(bus, "refusing");
+    SettingsLauncher launcher;
+    RegisterLauncherHotkey(launcher.state(), HotkeyModifiers(true, false, true),
+                           'K');  // at start-up
+    expectHotkeyNote(launcher, platform::HotkeySupport::Refused, kRefusedHotkeyText);
 }
 
 TEST(SettingsWindow, ShowsTheStoredKeyOrOffAndTheWindowsRealSize) {

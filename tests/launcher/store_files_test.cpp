@@ -135,15 +135,18 @@ TEST_F(StoreFilesTest, LoadGivesDefaultsForMissingFilesCountsAndKeys) {
               "two|||||65\n"  // no path: the icon file stays empty
               "three|/bin/three|||/i.ico|0\n"
               "|||||-1\n"  // more items counted than written
-              "[]\n[C]\n[D]\n");
-    EXPECT_EQ(store.Categories.ItemCounts, (std::vector<std::int32_t>{4, 0, -2, 0}));
+              "[]\n"
+              "[C]\nhidden|||||-1\n"  // a damaged count: the items as far as the keys go
+              "[D]\nno count|||||-1\n");
+    EXPECT_EQ(store.Categories.ItemCounts, (std::vector<std::int32_t>{4, 0, 1, 1}));
     EXPECT_EQ(store.Categories.InUse, (std::vector<std::int32_t>{1, 1, 1, 1}));
     EXPECT_EQ(store.ItemsOf(1).InUse, (std::vector<std::int32_t>{1, 1, 1, 1}));
 }
 
-// A count is believed up to the lines of its file plus 100 (the empty entries of a count
-// raised a little keep coming); a larger one is damaged and cut to the highest entry that
-// the file holds keys for, so a huge count can neither exhaust memory nor take time.
+// A count is believed up to 100 past the last entry that the file holds keys for (the empty
+// entries of a count raised a little keep coming); a larger one is cut to that entry, so a
+// huge count (over blank lines too) can neither exhaust memory nor take time. Keys numbered
+// past the file's lines plus 100 are not read either.
 TEST_F(StoreFilesTest, ADamagedCountIsCutToTheEntriesTheFileHolds) {
     const struct {
         const char* count;
@@ -151,8 +154,8 @@ TEST_F(StoreFilesTest, ADamagedCountIsCutToTheEntriesTheFileHolds) {
     } cases[] = {
         {"2000000000", 3},  // three names, the third after a gap
         {"1e9", 3},
-        {"107", 107},  // 6 line ends, 7 lines (the last one empty) + 100: believed
-        {"108", 3},
+        {"103", 103},  // the third entry + 100: believed
+        {"104", 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
@@ -280,6 +283,51 @@ TEST_F(StoreFilesTest, ValuesWithLineBreaksComeBackWholeAndMakeNoOtherKeys) {
         const std::string key = keys[(line - 3) % 6] + std::to_string((line - 3) / 6 + 1) + "=";
         EXPECT_TRUE(itemLines[line].starts_with(key)) << itemLines[line];
     }
+}
+
+// Bytes that are not code page 936 (or that merely look odd), in every field of the category
+// and item files: a load and a save give the files back byte for byte. An edit elsewhere in
+// the text keeps them too: the marks that stand for them in memory read back as they were.
+TEST_F(StoreFilesTest, BytesThatAreNotCodePage936ComeBackByteForByte) {
+    const std::string values[] = {
+        "a\x81 b",                  // a lead byte before a blank
+        "\xFF\x80",                 // 0xFF and 0x80 never start a character
+        "\x80",                     // alone
+        "end\x81",                  // a lone lead byte at the end
+        "\x81\"x",                  // a lead byte before an ASCII character
+        "\x81\x41",                 // a lead byte before a letter: one character
+        "\x81\x30\x81\x30",         // a valid four-byte form
+        "\x81\x30\x81",             // a cut one
+        "C:\\\xFF\\\x81\\run.exe",  // a Windows path
+        // amid valid text, before a U+FFFD of the text and a selector
+        "\xD6\xD0\x81 \xCE\xC4\xFF\x80\x84\x31\xA4\x37\xD3\x36\xAF\x34",
+        "'\\lines:echo \x81 1\\r\\necho \xFF\\n'",  // with stored line breaks
+        "\"\x80 \"",                                // quoted, for its blank
+    };
+    const std::int32_t count = std::size(values);
+    std::string categories = "[data1]\r\ncount=" + std::to_string(count) + "\r\n[data2]\r\n";
+    const auto itemFile = [](const std::string& name, const std::string& value) {
+        return "[data1]\r\ncount=1\r\n[data2]\r\nname1=" + name + "\r\npath1=" + value +
+               "\r\ncmd1=" + value + "\r\nscript1=" + value + "\r\nico1=" + value +
+               "\r\nindex1=1\r\n";
+    };
+    for (std::int32_t n = 1; n <= count; ++n) {
+        categories += "name" + std::to_string(n) + "=" + values[n - 1] + "\r\n";
+        put(ItemFileName(n), itemFile(values[n - 1], values[n - 1]));
+    }
+    put("count.data", categories);
+
+    Store store = load();
+    EXPECT_EQ(store.Categories.Names[0], "a\uFFFD\U000E0101 b");  // shown as U+FFFD
+    ASSERT_TRUE(save(store));
+    EXPECT_EQ(file("count.data"), categories);
+    for (std::int32_t n = 1; n <= count; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(file(ItemFileName(n)), itemFile(values[n - 1], values[n - 1]));
+        store.ItemsOf(n).Names[0].insert(0, "new ");
+    }
+    ASSERT_TRUE(save(store));
+    EXPECT_EQ(shown(load()), shown(store));
 }
 
 TEST_F(StoreFilesTest, FilesOfEarlierVersionsReadAndWriteAsBefore) {

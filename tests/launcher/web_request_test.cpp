@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <future>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -31,6 +33,21 @@ std::map<std::string, std::string> Fields(const std::string& echo) {
             fields[line.substr(0, equals)] = line.substr(equals + 1);
     return fields;
 }
+
+// The cookies of a Cookie line, whose order the cookie engine chooses.
+std::set<std::string> Cookies(const std::string& line) {
+    std::set<std::string> cookies;
+    std::size_t start = 0;
+    for (std::size_t end; !line.empty(); start = end + 2) {
+        end = line.find("; ", start);
+        cookies.insert(line.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+    }
+    return cookies;
+}
+
+using CookieSet = std::set<std::string>;
 
 struct WebRequests : ::testing::Test {
     WebTestServer server;
@@ -106,19 +123,63 @@ TEST_F(WebRequests, AnErrorStatusStillGivesItsBodyAndHeaders) {
 
 TEST_F(WebRequests, CookiesAreKeptAndSentBack) {
     WebRequest(server.Url("/cookie/session"));
-    WebRequest(server.Url("/cookie/nameless"));
-    EXPECT_EQ(echo().at("cookie"), "session=1; flag");
-    // A cookie text of the caller's goes instead of the store's; blanks count as none.
+    WebRequest(server.Url("/cookie/nameless"));  // no "=": not a cookie, as browsers read it
+    EXPECT_EQ(echo().at("cookie"), "session=1");
+    // A cookie text of the caller's goes instead of the store's; blanks count as none. The
+    // cookies that its response sets are kept all the same.
     EXPECT_EQ(echo({.cookie = "mine=1 "}).at("cookie"), "mine=1");  // nginx trims the blank
-    EXPECT_EQ(echo({.cookie = "   "}).at("cookie"), "session=1; flag");
+    WebRequest(server.Url("/cookie/lasting"), {.cookie = "mine=1"});
+    EXPECT_EQ(Cookies(echo({.cookie = "   "}).at("cookie")), (CookieSet{"session=1", "lasting=2"}));
 }
 
 TEST_F(WebRequests, CookiesWithAnExpiryOutliveTheRun) {
     WebRequest(server.Url("/cookie/session"));
     WebRequest(server.Url("/cookie/lasting"));
-    EXPECT_EQ(echo().at("cookie"), "session=1; lasting=2");
+    EXPECT_EQ(Cookies(echo().at("cookie")), (CookieSet{"session=1", "lasting=2"}));
     UseCookieFile(cookieFile);  // what the next run finds
     EXPECT_EQ(echo().at("cookie"), "lasting=2");
+}
+
+// A file that the launcher's earlier versions wrote: one cookie a line, its fields domain,
+// 1 for that host only, path, 1 for secure, expiry, name and value, "%" escaped.
+TEST_F(WebRequests, ACookieFileOfEarlierVersionsStillLoads) {
+    const std::string lines[] = {"example.org\t1\t/\t0\t4102444800\told\tv%25",
+                                 "example.net\t0\t/\t0\t4102444800\twide\t1"};
+    std::ofstream(cookieFile) << lines[0] << "\nexample.org\t1\t/\t0\t1000\texpired\t1\n"
+                              << lines[1] << "\ndamaged line\n";
+    UseCookieFile(cookieFile);
+    const auto cookieFor = [&](const std::string& host) {
+        return Fields(WebRequest("http://" + host + "/echo", {.proxy = server.Proxy()}))["cookie"];
+    };
+    EXPECT_EQ(cookieFor("example.org"), "old=v%");
+    EXPECT_EQ(cookieFor("www.example.org"), "");
+    EXPECT_EQ(cookieFor("www.example.net"), "wide=1");
+    EXPECT_EQ(cookieFor("example.net"), "wide=1");
+    // A new cookie writes the file again in the same form, without what expired or did not
+    // read.
+    WebRequest(server.Url("/cookie/lasting"));
+    std::ifstream written(cookieFile);
+    CookieSet kept;
+    for (std::string line; std::getline(written, line);)
+        kept.insert(line);
+    EXPECT_EQ(kept, (CookieSet{lines[0], lines[1], "127.0.0.1\t1\t/\t0\t4102444800\tlasting\t2"}));
+}
+
+// A host may set a cookie for a domain above it, never for a public suffix (com.cn).
+TEST_F(WebRequests, APublicSuffixGetsNoCookie) {
+    const WebRequestOptions viaServer{.proxy = server.Proxy()};
+    WebRequest("http://a.example.com.cn/cookie/suffix", viaServer);
+    EXPECT_EQ(Fields(WebRequest("http://b.example.com.cn/echo", viaServer))["cookie"], "site=2");
+    EXPECT_EQ(Fields(WebRequest("http://other.com.cn/echo", viaServer))["cookie"], "");
+}
+
+// Each response of a redirect files its cookies under the host that sent it: localhost's
+// answer redirects to 127.0.0.1, and each keeps its own cookie.
+TEST_F(WebRequests, RedirectsFileCookiesUnderTheHostThatSetThem) {
+    const std::string localhost = "http://localhost" + server.Url("").substr(16);
+    EXPECT_EQ(WebRequest(localhost + "/hop"), "landed");
+    EXPECT_EQ(Fields(WebRequest(localhost + "/echo"))["cookie"], "hop=1");
+    EXPECT_EQ(echo().at("cookie"), "land=2");
 }
 
 TEST_F(WebRequests, RawHeadersHaveRoomFor1023Bytes) {
@@ -131,11 +192,11 @@ TEST_F(WebRequests, RawHeadersHaveRoomFor1023Bytes) {
     WebRequest(server.Url("/pad?fill=" + std::string(fill + 1, 'f')),
                {.responseHeaders = &headers});
     EXPECT_EQ(headers, std::string(1024, ' '));
-    EXPECT_EQ(echo().at("cookie"), "");  // headers that do not fit file no cookie
+    // The cookie engine reads the response itself, whatever room its caller has.
+    EXPECT_EQ(echo().at("cookie"), "padded=1");
 
     WebRequest(server.Url("/pad?fill=" + std::string(fill, 'f')), {.responseHeaders = &headers});
     EXPECT_EQ(headers.size(), 1023u);
-    EXPECT_EQ(echo().at("cookie"), "padded=1");
 }
 
 TEST_F(WebRequests, TheTimeLimitHoldsAgainstAServerThatNeverAnswers) {

@@ -10,8 +10,10 @@
 
 // /echo answers with one "name=value" line per field of the request; /post hands a POST on
 // to /echo through nginx's proxy, which reads the body so that the log shows it.
-// /cookie/* set cookies; /pad sets a cookie and a header "X-Pad: -" + the query's fill;
-// /box, the panel's fallback page, is HTML.
+// /cookie/* set cookies (/cookie/suffix one for the public suffix com.cn and one for
+// example.com.cn); /hop sets a cookie and redirects to /land on 127.0.0.1, which sets
+// another; /pad sets a cookie and a header "X-Pad: -" + the query's fill; /box, the panel's
+// fallback page, is HTML. Hosts of other names reach the server with it as their proxy.
 inline constexpr const char* kWebLocations = R"(
     location = /echo {
       default_type text/plain;
@@ -24,6 +26,16 @@ inline constexpr const char* kWebLocations = R"(
       return 200 "set";
     }
     location = /cookie/nameless { add_header Set-Cookie "flag"; return 200 "set"; }
+    location = /cookie/suffix {
+      add_header Set-Cookie "wide=1; Domain=com.cn; Path=/";
+      add_header Set-Cookie "site=2; Domain=.example.com.cn; Path=/";
+      return 200 "set";
+    }
+    location = /hop {
+      add_header Set-Cookie "hop=1; Path=/";
+      return 302 http://127.0.0.1:PORT/land;
+    }
+    location = /land { add_header Set-Cookie "land=2; Path=/"; return 200 "landed"; }
     location = /box { default_type text/html; }
     location = /pad { add_header Set-Cookie "padded=1"; add_header X-Pad "-$arg_fill"; return 200 "padded"; }
 )";
@@ -33,6 +45,9 @@ inline constexpr const char* kWebLogFormat = "$request|$status|$request_body";
 
 struct WebTestServer : LoopbackNginx {
     WebTestServer() : LoopbackNginx(kWebLocations, kWebLogFormat) {}
+
+    // "127.0.0.1:PORT", for requests to hosts of other names.
+    std::string Proxy() const { return Url("").substr(std::string("http://").size()); }
 
     // Writes a file under the served root.
     void serve(const std::string& path, const std::string& bytes) const {

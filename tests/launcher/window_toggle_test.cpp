@@ -98,13 +98,6 @@ TEST(WindowToggle, TheTrayMenuTogglesAndExits) {
     EXPECT_EQ(exits.size(), 1);
 }
 
-// Settings of a launcher whose hotkey is Ctrl+Alt with the key.
-QByteArray settingsWithCtrlAltHotkey(std::int32_t key) {
-    return settingsWithSize(600, 340).replace(
-        "Ctrl=0\r\nAlt=0\r\nShift=0\r\nKey=0",
-        "Ctrl=1\r\nAlt=1\r\nShift=0\r\nKey=" + QByteArray::number(key));
-}
-
 // The hotkey toggles the window while another window has the focus, with CapsLock or
 // NumLock on too. After a new registration the old keys do nothing and the old id is
 // ignored; the new keys toggle.
@@ -177,30 +170,37 @@ TEST(WindowToggleOnX11, AKeyThatCannotBeHadGivesIdZero) {
 }
 
 // "launcher --toggle" as a user's desktop key runs it: the running launcher shows or hides
-// its window, unless the window is disabled; the program itself ends at once.
+// its window and the program ends at once with 0. A disabled window (another launcher
+// window is open) refuses: the program says why and ends with 1.
 TEST(WindowToggleRequest, LauncherDashToggleTogglesTheRunningLauncher) {
     LauncherUnderTest launcher;
     MainWindow window(launcher.model);
     window.show();
     const QString program = launcher.folders.programPath() + "launcher";
     ASSERT_TRUE(QFile::copy(LAUNCHER_APP_DIR "/launcher", program));
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LAUNCHER_MESSAGEBOX_ANSWERS", "1");  // never waits on a box
+    run.setProcessEnvironment(environment);
+    // The exit code of "launcher --toggle", while this window keeps handling its events.
     const auto toggle = [&] {
-        QProcess run;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("LAUNCHER_MESSAGEBOX_ANSWERS", "1");  // never waits on a box
-        run.setProcessEnvironment(environment);
         run.start(program, {"--toggle"});
-        return run.waitForFinished(10000) && run.exitCode() == 0;
+        return waitFor([&] { return run.state() == QProcess::NotRunning; }, 10000) ? run.exitCode()
+                                                                                   : -1;
     };
 
-    ASSERT_TRUE(toggle());
+    ASSERT_EQ(toggle(), 0);
     EXPECT_TRUE(waitFor([&] { return !window.isVisible(); }));
     window.setEnabled(false);
-    ASSERT_TRUE(toggle());
+    EXPECT_EQ(toggle(), 1);
+    EXPECT_EQ(run.readAllStandardError(),
+              "launcher: the running launcher refused the request: its window is disabled "
+              "while another of its windows is open\n");
     EXPECT_FALSE(waitFor([&] { return window.isVisible(); }, 500));
     window.setEnabled(true);
-    ASSERT_TRUE(toggle());
+    ASSERT_EQ(toggle(), 0);
     EXPECT_TRUE(waitFor([&] { return window.isVisible(); }));
+    EXPECT_EQ(run.readAllStandardError(), "");
 }
 
 }  // namespace

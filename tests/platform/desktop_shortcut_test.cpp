@@ -178,9 +178,110 @@ TEST_F(DesktopShortcutTest, ATerminalProgramStartsInTheTerminalEmulator) {
         const auto shortcut = Resolve(text);
         ASSERT_TRUE(shortcut);
         EXPECT_EQ(shortcut->Path, c.terminal) << c.path;
-        EXPECT_EQ(shortcut->Parameters, "-e htop --sort-key 'PERCENT CPU'");
-        const std::vector<std::string> words = {"-e", "htop", "--sort-key", "PERCENT CPU"};
-        EXPECT_EQ(base::SplitShellWords(shortcut->Parameters), words);
+        const std::vector<std::string> words = {"htop", "--sort-key", "PERCENT CPU"};
+        const std::vector<std::string> parameters = base::SplitShellWords(shortcut->Parameters);
+        ASSERT_FALSE(parameters.empty());
+        EXPECT_EQ(std::vector(parameters.begin() + 1, parameters.end()), words);
+    }
+}
+
+// Entries read as the desktop's own launcher reads them: Exec words split by its rules
+// (never by a shell), each terminal emulator given the command its own way, localized keys
+// with an encoding, values that are not UTF-8, booleans with blanks.
+TEST_F(DesktopShortcutTest, ReadsEntriesAsTheDesktopsLauncherDoes) {
+    const std::string bin = folder_ + "bin";
+    ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string lang = "C";
+        const char* terminal = nullptr;  // the one terminal emulator on PATH
+        // Name, Path and the words of Parameters; nothing: no launch item.
+        std::optional<std::tuple<std::string, std::string, std::vector<std::string>>> expected{};
+    };
+    const std::string app = "[Desktop Entry]\nType=Application\nName=App\n";
+    const std::string imLaunch =
+        "sh -c 'if [ \"x$XDG_SESSION_TYPE\" = \"xwayland\" ] ; then exec env "
+        "IM_CONFIG_CHECK_ENV=1 im-launch true; else exec im-launch true; fi'";
+    const std::string htop = app + "Exec=htop -d 10\nTerminal=true\n";
+    const std::vector<std::string> htopWords = {"htop", "-d", "10"};
+    const std::string gb2312Name = "\xCE\xC4\xBC\xFE";  // 文件 in GB2312
+    const std::vector<Case> cases = {
+        {"sh -c with single quotes (the input-method autostart entry)",
+         app + "Exec=" + imLaunch + "\n",
+         "C",
+         nullptr,
+         {{"App",
+           "sh",
+           {"-c",
+            "if [ \"x$XDG_SESSION_TYPE\" = \"xwayland\" ] ; then exec env "
+            "IM_CONFIG_CHECK_ENV=1 im-launch true; else exec im-launch true; fi"}}}},
+        {"backslashes outside quotes; ~ $ ; are plain",
+         app + "Exec=/opt/my\\ app/run --home=~ \\$HOME a;b 'it'\\''s' #comment\n",
+         "C",
+         nullptr,
+         {{"App", "/opt/my app/run", {"--home=~", "$HOME", "a;b", "it's"}}}},
+        {"x-terminal-emulator -e",
+         htop,
+         "C",
+         "x-terminal-emulator",
+         {{"App", "x-terminal-emulator", {"-e", "htop", "-d", "10"}}}},
+        {"gnome-terminal --",
+         htop,
+         "C",
+         "gnome-terminal",
+         {{"App", "gnome-terminal", {"--", "htop", "-d", "10"}}}},
+        {"konsole -e", htop, "C", "konsole", {{"App", "konsole", {"-e", "htop", "-d", "10"}}}},
+        {"xfce4-terminal -x",
+         htop,
+         "C",
+         "xfce4-terminal",
+         {{"App", "xfce4-terminal", {"-x", "htop", "-d", "10"}}}},
+        {"xterm -e", htop, "C", "xterm", {{"App", "xterm", {"-e", "htop", "-d", "10"}}}},
+        {"Name[zh_CN.UTF-8]",
+         app + "Name[zh_CN.UTF-8]=应用\nExec=app\n",
+         "zh_CN.UTF-8",
+         nullptr,
+         {{"应用", "app", {}}}},
+        {"Name[zh_CN.UTF-8] beside Name[zh_CN]",
+         app + "Name[zh_CN.UTF-8]=编码\nName[zh_CN]=应用\nExec=app\n",
+         "zh_CN",
+         nullptr,
+         {{"应用", "app", {}}}},
+        {"a translation in GB2312: the untranslated name",
+         app + "Name[zh_CN]=" + gb2312Name + "\nExec=app\n",
+         "zh_CN.UTF-8",
+         nullptr,
+         {{"App", "app", {}}}},
+        {"a name in GB2312 alone: no name",
+         "[Desktop Entry]\nType=Application\nName=" + gb2312Name + "\nExec=app\n",
+         "C",
+         nullptr,
+         {{"", "app", {}}}},
+        {"Exec in GB2312: no program", app + "Exec=" + gb2312Name + "\n"},
+        {"Hidden=true with a blank after it", app + "Exec=app\nHidden=true \n"},
+        {"Terminal=true with a blank after it",
+         app + "Exec=htop\nTerminal=true \t\n",
+         "C",
+         "xterm",
+         {{"App", "xterm", {"-e", "htop"}}}},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv lang("LANG", c.lang);
+        const std::string terminal = c.terminal ? c.terminal : "";
+        if (c.terminal)
+            MakeProgram(bin, terminal, true);
+        ScopedEnv path("PATH", bin);
+        const auto shortcut = Resolve(c.text);
+        if (c.terminal)
+            unlink((bin + "/" + terminal).c_str());
+        EXPECT_EQ(shortcut.has_value(), c.expected.has_value()) << c.what;
+        if (!shortcut || !c.expected)
+            continue;
+        const auto& [name, program, words] = *c.expected;
+        EXPECT_EQ(shortcut->Name, name) << c.what;
+        EXPECT_EQ(shortcut->Path, program) << c.what;
+        EXPECT_EQ(base::SplitShellWords(shortcut->Parameters), words) << c.what;
     }
 }
 
@@ -207,7 +308,7 @@ TEST_F(DesktopShortcutTest, EntriesThatAreNoLaunchItemAreRefused) {
         "[Desktop Entry]\nType=Link\nName=No URL\n",
         "[Desktop Entry]\nType=Link\nURL=\n",
         "[Desktop Entry]\nType=Application\nExec=app \"unbalanced\n",
-        "[Desktop Entry]\nType=Application\nExec=sh -c 'single quotes'\n",
+        "[Desktop Entry]\nType=Application\nExec=sh -c 'unbalanced\n",
         "[Desktop Action x]\nExec=app\n[Desktop Entry]\nType=Application\nExec=app\n",
         "Type=Application\nExec=app\n",
         "[Desktop Entry]\nType=Application\nExec=app\nnot a key value line\n",

@@ -19,6 +19,7 @@ using icontest::ReadIcon;
 using icontest::Solid;
 using icontest::TestGroup;
 using icontest::TestImage;
+using icontest::TestLanguage;
 
 TestImage SolidImage(int side, QColor colour, int bits = 32) {
     return TestImage{Solid(side, colour), Encoding::Bitmap, bits};
@@ -92,6 +93,91 @@ TEST(IconFileReaderTest, DecodesEveryImageFormatWithItsTransparency) {
             if (expected.alpha() == 255) {
                 EXPECT_EQ(actual, expected) << what.toStdString();
             }
+        }
+    }
+}
+
+// What Windows' ExtractIcon gives as the large icon where ours once differed: images of
+// any size stretched to 32 x 32, 32-bit images without a mask or with bit fields, the
+// user's language of a group, and a group named by its resource id.
+TEST(IconFileReaderTest, ReadsIconsAsExtractIconReturnsThem) {
+    const auto pe = [](std::vector<TestGroup> groups) { return BuildPe(groups).bytes; };
+    const auto oneImage = [&](TestImage image) { return pe({{"", 1, {image}}}); };
+    TestImage withoutMask{Pattern(32, 32, Qt::red, Qt::blue)};
+    withoutMask.withoutMask = true;
+    TestImage bitFields{Pattern(32, 32, Qt::red, Qt::blue)};
+    bitFields.bitFields = true;
+    const std::vector<TestLanguage> chinese = {{0x0804, {SolidImage(32, Qt::green)}}};
+    const std::vector<TestLanguage> neutral = {{0x0000, {SolidImage(32, Qt::blue)}}};
+    const QByteArray languages = pe({{"", 1, {SolidImage(32, Qt::red)}, chinese},
+                                     {"", 2, {SolidImage(32, Qt::yellow)}, neutral}});
+    const QByteArray ids = pe({{"", 3, {SolidImage(32, Qt::red)}},
+                               {"", 5, {SolidImage(32, Qt::green)}},
+                               {"MAIN", 0, {SolidImage(32, Qt::blue)}}});
+    const QColor none = QColor(0, 0, 0, 0);
+    struct Case {
+        const char* what;
+        QByteArray file;
+        int index;
+        std::uint16_t language;
+        std::vector<std::pair<QPoint, QColor>> pixels;  // empty: no icon
+    };
+    const std::vector<Case> cases = {
+        {"194 x 313 image",
+         oneImage({Pattern(194, 313, Qt::red, Qt::blue)}),
+         0,
+         0x409,
+         {{{16, 4}, Qt::red}, {{16, 28}, Qt::blue}}},
+        {"300 x 300 image",
+         oneImage(SolidImage(300, Qt::green)),
+         0,
+         0x409,
+         {{{16, 16}, Qt::green}}},
+        {"32-bit image without a mask",
+         oneImage(withoutMask),
+         0,
+         0x409,
+         {{{16, 4}, Qt::red}, {{16, 28}, Qt::blue}, {{30, 16}, none}}},
+        {"32-bit image with bit fields",
+         oneImage(bitFields),
+         0,
+         0x409,
+         {{{16, 4}, Qt::red}, {{16, 28}, Qt::blue}, {{30, 16}, none}}},
+        {"76 x 24 image stretched",
+         oneImage({Pattern(76, 24, Qt::red, Qt::blue)}),
+         0,
+         0x409,
+         {{{16, 2}, Qt::red}, {{16, 29}, Qt::blue}}},
+        {"30 x 32 favicon stretched",
+         BuildIco({{Pattern(30, 32, Qt::red, Qt::blue)}}).bytes,
+         0,
+         0x409,
+         {{{0, 8}, Qt::red}, {{0, 24}, Qt::blue}}},
+        {"user of Chinese (Simplified)", languages, 0, 0x0804, {{{16, 16}, Qt::green}}},
+        {"user of Chinese (Traditional)", languages, 0, 0x0404, {{{16, 16}, Qt::green}}},
+        {"user of English", languages, 0, 0x0409, {{{16, 16}, Qt::red}}},
+        {"user of German: the first", languages, 0, 0x0407, {{{16, 16}, Qt::red}}},
+        {"user of German: the neutral", languages, 1, 0x0407, {{{16, 16}, Qt::blue}}},
+        {"user of English: not the neutral", languages, 1, 0x0409, {{{16, 16}, Qt::yellow}}},
+        {"-5: the group of id 5", ids, -5, 0x409, {{{16, 16}, Qt::green}}},
+        {"-3: the group of id 3", ids, -3, 0x409, {{{16, 16}, Qt::red}}},
+        {"0: the named group first", ids, 0, 0x409, {{{16, 16}, Qt::blue}}},
+        {"-4: no group of id 4", ids, -4, 0x409, {}},
+        {"-1: the associated icon, no icon of the file", ids, -1, 0x409, {}},
+        {"-5 of an .ico file", BuildIco({SolidImage(32, Qt::red)}).bytes, -5, 0x409, {}},
+    };
+    for (const Case& c : cases) {
+        const auto icon = ReadIcon(c.file, c.index, 32, c.language);
+        ASSERT_EQ(icon.has_value(), !c.pixels.empty()) << c.what;
+        if (!icon) {
+            continue;
+        }
+        EXPECT_EQ(icon->size(), QSize(32, 32)) << c.what;
+        for (const auto& [at, colour] : c.pixels) {
+            const QColor actual = icon->pixelColor(at);
+            // A transparent pixel's colour does not count.
+            const QRgb seen = colour.alpha() == 0 ? qRgba(0, 0, 0, actual.alpha()) : actual.rgba();
+            EXPECT_EQ(seen, colour.rgba()) << c.what << " at " << at.x() << "," << at.y();
         }
     }
 }

@@ -54,8 +54,9 @@ void PutIndex(QByteArray& row, int x, int bits, int index) {
     row[bit / 8] = static_cast<char>(row[bit / 8] | (index << shift));
 }
 
-QByteArray BitmapRow(const QImage& image, int y, int bits, const std::vector<QRgb>& palette,
-                     bool zeroAlpha) {
+QByteArray BitmapRow(const TestImage& test, const QImage& image, int y,
+                     const std::vector<QRgb>& palette) {
+    const int bits = test.bitsPerPixel;
     QByteArray row(RowBytes(image.width(), bits), '\0');
     for (int x = 0; x < image.width(); ++x) {
         const QRgb pixel = image.pixel(x, y);
@@ -65,11 +66,12 @@ QByteArray BitmapRow(const QImage& image, int y, int bits, const std::vector<QRg
             continue;
         }
         const int bytesPerPixel = bits / 8;
-        row[x * bytesPerPixel] = static_cast<char>(qBlue(pixel));
+        const bool redFirst = test.bitFields;
+        row[x * bytesPerPixel] = static_cast<char>(redFirst ? qRed(pixel) : qBlue(pixel));
         row[x * bytesPerPixel + 1] = static_cast<char>(qGreen(pixel));
-        row[x * bytesPerPixel + 2] = static_cast<char>(qRed(pixel));
+        row[x * bytesPerPixel + 2] = static_cast<char>(redFirst ? qBlue(pixel) : qRed(pixel));
         if (bits == 32) {
-            row[x * bytesPerPixel + 3] = static_cast<char>(zeroAlpha ? 0 : qAlpha(pixel));
+            row[x * bytesPerPixel + 3] = static_cast<char>(test.zeroAlpha ? 0 : qAlpha(pixel));
         }
     }
     return row;
@@ -94,8 +96,14 @@ QByteArray EncodeBitmap(const TestImage& test) {
     AppendU32(bytes, 2 * image.height());
     AppendU16(bytes, 1);
     AppendU16(bytes, static_cast<std::uint16_t>(bits));
-    for (int i = 0; i < 6; ++i) {
-        AppendU32(bytes, 0);  // compression, sizes, resolutions, colour counts
+    AppendU32(bytes, test.bitFields ? 3 : 0);  // BI_BITFIELDS or BI_RGB
+    for (int i = 0; i < 5; ++i) {
+        AppendU32(bytes, 0);  // sizes, resolutions, colour counts
+    }
+    if (test.bitFields) {
+        for (const std::uint32_t mask : {0x000000FFu, 0x0000FF00u, 0x00FF0000u}) {
+            AppendU32(bytes, mask);  // red, green, blue
+        }
     }
     const std::vector<QRgb> palette = bits <= 8 ? Palette(image, bits) : std::vector<QRgb>{};
     for (const QRgb colour : palette) {
@@ -105,9 +113,9 @@ QByteArray EncodeBitmap(const TestImage& test) {
         bytes.append('\0');
     }
     for (int y = image.height() - 1; y >= 0; --y) {
-        bytes.append(BitmapRow(image, y, bits, palette, test.zeroAlpha));
+        bytes.append(BitmapRow(test, image, y, palette));
     }
-    for (int y = image.height() - 1; y >= 0; --y) {
+    for (int y = image.height() - 1; y >= 0 && !test.withoutMask; --y) {
         bytes.append(MaskRow(image, y));
     }
     return bytes;
@@ -139,15 +147,23 @@ public:
         PutU32(bytes_, directory + 16 + index * 8, name);
         PutU32(bytes_, directory + 16 + index * 8 + 4, target);
     }
-    // A language directory with one data entry; the data is placed by AddData later.
-    ResourceLayout Leaf() {
-        ResourceLayout leaf;
-        leaf.languageDirectory = Directory(0, 1);
-        leaf.dataEntry = bytes_.size();
-        bytes_.append(QByteArray(16, '\0'));
-        SetEntry(leaf.languageDirectory, 0, 0x409, static_cast<std::uint32_t>(leaf.dataEntry));
-        return leaf;
+    // A language directory with one data entry per language; the data is placed by AddData
+    // later.
+    std::vector<ResourceLayout> Leaves(const std::vector<std::uint16_t>& languages) {
+        const int directory = Directory(0, static_cast<int>(languages.size()));
+        std::vector<ResourceLayout> leaves;
+        for (std::size_t i = 0; i < languages.size(); ++i) {
+            ResourceLayout leaf;
+            leaf.languageDirectory = directory;
+            leaf.dataEntry = bytes_.size();
+            bytes_.append(QByteArray(16, '\0'));
+            SetEntry(directory, static_cast<int>(i), languages[i],
+                     static_cast<std::uint32_t>(leaf.dataEntry));
+            leaves.push_back(leaf);
+        }
+        return leaves;
     }
+    ResourceLayout Leaf() { return Leaves({0x409}).front(); }
     int Name(const QString& name) {
         const int at = bytes_.size();
         AppendU16(bytes_, static_cast<std::uint16_t>(name.size()));
@@ -171,6 +187,27 @@ private:
     QByteArray bytes_;
 };
 
+// Every language version of a group, the first in US English.
+std::vector<TestLanguage> LanguagesOf(const TestGroup& group) {
+    std::vector<TestLanguage> languages = {{0x409, group.images}};
+    languages.insert(languages.end(), group.otherLanguages.begin(), group.otherLanguages.end());
+    return languages;
+}
+
+// The icon directory of a group's images, whose icons get ids from firstId on.
+QByteArray GroupDirectory(const std::vector<TestImage>& images,
+                          const std::vector<QByteArray>& imageData, std::uint16_t firstId) {
+    QByteArray directory;
+    AppendU16(directory, 0);
+    AppendU16(directory, 1);
+    AppendU16(directory, static_cast<std::uint16_t>(images.size()));
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        AppendEntryFacts(directory, images[i], imageData[i].size());
+        AppendU16(directory, static_cast<std::uint16_t>(firstId + i));
+    }
+    return directory;
+}
+
 std::vector<TestGroup> NamedFirst(std::vector<TestGroup> groups) {
     std::stable_partition(groups.begin(), groups.end(),
                           [](const TestGroup& g) { return !g.name.isEmpty(); });
@@ -183,7 +220,9 @@ QByteArray ResourceTree(const std::vector<TestGroup>& groups, PeFile& layout) {
     std::size_t iconCount = 0;
     int namedCount = 0;
     for (const TestGroup& group : groups) {
-        iconCount += group.images.size();
+        for (const TestLanguage& language : LanguagesOf(group)) {
+            iconCount += language.images.size();
+        }
         namedCount += group.name.isEmpty() ? 0 : 1;
     }
     const int root = section.Directory(0, 2);
@@ -192,33 +231,44 @@ QByteArray ResourceTree(const std::vector<TestGroup>& groups, PeFile& layout) {
     section.SetEntry(root, 0, kRtIcon, kSubdirectory | icons);
     section.SetEntry(root, 1, kRtGroupIcon, kSubdirectory | layout.groupDirectory);
     std::vector<QByteArray> iconData;
-    std::vector<QByteArray> groupData;
+    std::vector<std::pair<ResourceLayout, QByteArray>> groupData;  // every language version
+    std::vector<std::size_t> firstLanguage;                        // of each group, in groupData
     for (std::size_t g = 0; g < groups.size(); ++g) {
-        QByteArray directory;
-        AppendU16(directory, 0);
-        AppendU16(directory, 1);
-        AppendU16(directory, static_cast<std::uint16_t>(groups[g].images.size()));
-        for (const TestImage& image : groups[g].images) {
-            const auto id = static_cast<std::uint16_t>(iconData.size() + 1);
-            iconData.push_back(EncodeImage(image));
-            AppendEntryFacts(directory, image, iconData.back().size());
-            AppendU16(directory, id);
-            layout.icons.push_back(section.Leaf());
-            section.SetEntry(icons, id - 1, id,
-                             kSubdirectory | layout.icons.back().languageDirectory);
+        const std::vector<TestLanguage> languages = LanguagesOf(groups[g]);
+        firstLanguage.push_back(groupData.size());
+        std::vector<std::uint16_t> ids;
+        for (const TestLanguage& language : languages) {
+            ids.push_back(language.language);
         }
-        groupData.push_back(directory);
-        layout.groups.push_back(section.Leaf());
+        const std::vector<ResourceLayout> leaves = section.Leaves(ids);
+        for (std::size_t l = 0; l < languages.size(); ++l) {
+            const auto firstId = static_cast<std::uint16_t>(iconData.size() + 1);
+            std::vector<QByteArray> encoded;
+            for (const TestImage& image : languages[l].images) {
+                encoded.push_back(EncodeImage(image));
+                iconData.push_back(encoded.back());
+                layout.icons.push_back(section.Leaf());
+                const auto id = static_cast<int>(iconData.size());
+                section.SetEntry(icons, id - 1, static_cast<std::uint32_t>(id),
+                                 kSubdirectory | layout.icons.back().languageDirectory);
+            }
+            groupData.emplace_back(leaves[l],
+                                   GroupDirectory(languages[l].images, encoded, firstId));
+        }
+        layout.groups.push_back({});
         const std::uint32_t name =
             groups[g].name.isEmpty() ? groups[g].id : kSubdirectory | section.Name(groups[g].name);
         section.SetEntry(layout.groupDirectory, static_cast<int>(g), name,
-                         kSubdirectory | layout.groups.back().languageDirectory);
+                         kSubdirectory | leaves.front().languageDirectory);
     }
     for (std::size_t i = 0; i < iconData.size(); ++i) {
         section.AddData(layout.icons[i], iconData[i]);
     }
-    for (std::size_t g = 0; g < groupData.size(); ++g) {
-        section.AddData(layout.groups[g], groupData[g]);
+    for (auto& [leaf, directory] : groupData) {
+        section.AddData(leaf, directory);
+    }
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        layout.groups[g] = groupData[firstLanguage[g]].first;
     }
     layout.dataEnd = section.bytes().size();
     return section.bytes();
@@ -349,8 +399,9 @@ platform::ByteView ViewOf(const QByteArray& bytes) {
                                         static_cast<std::size_t>(bytes.size())));
 }
 
-std::optional<QImage> ReadIcon(const QByteArray& bytes, int index, int size) {
-    return platform::ReadIconFromBytes(ViewOf(bytes), index, size);
+std::optional<QImage> ReadIcon(const QByteArray& bytes, int index, int size,
+                               std::uint16_t language) {
+    return platform::ReadIconFromBytes(ViewOf(bytes), index, size, language);
 }
 
 int CountGroups(const QByteArray& bytes) {

@@ -70,6 +70,13 @@ TEST_F(IconsTest, FileIconReadsIconNumberKOfAProgramFile) {
     EXPECT_EQ(CentreColour(platform::FileIcon(exe, 1)), QColor(Qt::red));
     EXPECT_EQ(platform::FileIcon(exe, 2, 16)->size(), QSize(16, 16));
     EXPECT_FALSE(platform::FileIcon(exe, 3));
+    // Below -1 a number names the group by its resource id (here 1 to 3); -1 is the
+    // associated icon, which for a program is its first icon.
+    EXPECT_EQ(CentreColour(platform::FileIcon(exe, -2)), QColor(Qt::red));
+    EXPECT_FALSE(platform::FileIcon(exe, -4));
+    EXPECT_EQ(CentreColour(platform::IconOf(platform::LookUpIcon(exe, -3))), QColor(Qt::green));
+    EXPECT_EQ(CentreColour(platform::IconOf(platform::LookUpIcon(exe, -1))), QColor(Qt::blue));
+    EXPECT_FALSE(platform::IconOf(platform::LookUpIcon(exe, -4)));
     EXPECT_FALSE(platform::FileIcon(Path("missing.exe"), 0));
     EXPECT_FALSE(platform::FileIcon(dir_.path(), 0));
 }

@@ -19,18 +19,18 @@ TEST(InstanceLock, HeldByAnotherProcessUntilThatProcessEnds) {
     {
         test_support::LockHolder holder(className);
         ASSERT_TRUE(holder.holding());
-        EXPECT_EQ(AcquireInstanceLock(className), InstanceLock::kHeldByOther);
+        EXPECT_EQ(AcquireInstanceLock(className).state, InstanceLock::kHeldByOther);
         EXPECT_EQ(RunAndWait(kProbeProgram, {className}).exitCode, kProbeRefused);
         EXPECT_EQ(RunAndWait(kProbeProgram, {className + "_other"}).exitCode, kProbeTook);
     }  // the holder is killed: a lock never outlives its process
-    EXPECT_EQ(AcquireInstanceLock(className), InstanceLock::kTaken);
+    EXPECT_EQ(AcquireInstanceLock(className).state, InstanceLock::kTaken);
     EXPECT_EQ(RunAndWait(kProbeProgram, {className}).exitCode, kProbeRefused);
 }
 
 TEST(InstanceLock, ClassNamesThatNameNoLock) {
     for (const std::string name : {"", "a/b"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(AcquireInstanceLock(name), InstanceLock::kUnavailable);
+        EXPECT_EQ(AcquireInstanceLock(name).state, InstanceLock::kUnavailable);
     }
 }
 

@@ -124,6 +124,64 @@ TEST_F(LnkShortcutTest, ReadsCharactersBeyondTheBasicPlane) {
     EXPECT_EQ(Resolve(BuildLink(network).bytes).second.Target, "\\\\server\\share\\dir");
 }
 
+// Links that once read wrongly: strings whose count includes their terminator (as Wine's
+// writer stores them) holding characters beyond the Basic Multilingual Plane, and
+// environment blocks that lack a terminator or that the link's flags do not announce.
+TEST_F(LnkShortcutTest, EveryStringEndsAtItsFirstZeroAndDamagedBlocksAreRefused) {
+    LinkFields counted;
+    counted.countsTerminator = true;
+    counted.localBasePath = "C:\\x.exe";
+    counted.arguments = "--emoji 😀";
+    counted.workingDir = "C:\\𠮷";
+    counted.name = "😀 and ü";
+    counted.iconLocation = "C:\\😀.ico";
+    LinkFields countedPlain = counted;  // no surrogate: liblnk's own reading
+    countedPlain.arguments = "--plain";
+    LinkFields environment;
+    environment.idList = true;
+    environment.environmentTarget = "%windir%\\notepad.exe";
+    const lnktest::LinkFile env = BuildLink(environment);
+    // The block's ANSI target (260 bytes) or Unicode target (260 units) filled with a
+    // character that is not zero.
+    const auto filled = [&env](std::size_t field, const std::string& unit) {
+        std::string bytes = env.bytes;
+        for (std::size_t i = 0; i < 260; ++i)
+            bytes.replace(env.extraData + field + i * unit.size(), unit.size(), unit);
+        return bytes;
+    };
+    std::string unflagged = env.bytes;
+    unflagged[0x15] = static_cast<char>(unflagged[0x15] & ~0x02);  // kHasExpString cleared
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool ok;
+        ShortcutInfo info;
+    };
+    const std::vector<Case> cases = {
+        {"strings counted with their terminator, beyond the plane",
+         BuildLink(counted).bytes,
+         true,
+         {"C:\\x.exe", "--emoji 😀", "C:\\𠮷", "C:\\😀.ico,0", 1, "", "😀 and ü"}},
+        {"strings counted with their terminator",
+         BuildLink(countedPlain).bytes,
+         true,
+         {"C:\\x.exe", "--plain", "C:\\𠮷", "C:\\😀.ico,0", 1, "", "😀 and ü"}},
+        {"a terminated environment block",
+         env.bytes,
+         true,
+         {"%windir%\\notepad.exe", "", "", "", 1, "", ""}},
+        {"an ANSI target without its terminator", filled(8, "A"), false, Before()},
+        {"a Unicode target without its terminator", filled(8 + 260, std::string("B\0", 2)), false,
+         Before()},
+        {"a block that the flags do not announce", unflagged, false, {"", "", "", "", 1, "", ""}},
+    };
+    for (const Case& c : cases) {
+        const auto [ok, info] = Resolve(c.bytes);
+        EXPECT_EQ(ok, c.ok) << c.what;
+        EXPECT_EQ(info, c.info) << c.what;
+    }
+}
+
 TEST_F(LnkShortcutTest, ReadsAnsiTextAsCodePage936) {
     LinkFields fields;
     fields.unicode = false;

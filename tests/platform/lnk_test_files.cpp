@@ -86,7 +86,9 @@ std::string LinkInfo(const LinkFields& fields) {
     return info + body;
 }
 
-void AddString(std::string& bytes, const std::string& text, bool unicode) {
+void AddString(std::string& bytes, std::string text, bool unicode, bool countsTerminator) {
+    if (countsTerminator)
+        text.push_back('\0');
     if (unicode) {
         const std::string units = Utf16(text);
         AddU16(bytes, static_cast<std::uint16_t>(units.size() / 2));
@@ -164,7 +166,7 @@ LinkFile BuildLink(const LinkFields& fields) {
     for (const auto* text : {&fields.name, &fields.relativePath, &fields.workingDir,
                              &fields.arguments, &fields.iconLocation}) {
         if (*text)
-            AddString(bytes, **text, fields.unicode);
+            AddString(bytes, **text, fields.unicode, fields.countsTerminator);
     }
     file.extraData = bytes.size();
     if (fields.environmentTarget)

@@ -36,6 +36,9 @@ struct LinkFields {
     std::optional<std::string> arguments;
     std::optional<std::string> iconLocation;
     bool unicode = true;
+    // Each StringData entry ends with a zero unit that its count includes, as some writers
+    // (Wine's among them) store them.
+    bool countsTerminator = false;
 
     std::int32_t iconIndex = 0;
     std::uint32_t showCommand = 1;

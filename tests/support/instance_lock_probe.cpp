@@ -29,7 +29,7 @@ int exitCodeOf(platform::InstanceLock lock) {
 int main(int argc, char** argv) {
     if (argc < 2)
         return 3;
-    const platform::InstanceLock lock = platform::AcquireInstanceLock(argv[1]);
+    const platform::InstanceLock lock = platform::AcquireInstanceLock(argv[1]).state;
     if (argc == 2)
         return exitCodeOf(lock);
     if (lock != platform::InstanceLock::kTaken || !platform::WriteWholeFile(argv[2], "ready"))

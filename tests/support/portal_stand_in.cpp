@@ -2,16 +2,20 @@
 // answers as the portal does (requests answered by a Response signal on the request
 // object that the caller's handle token names) and records what it was asked. A test
 // interface presses a trigger, as the user would on the desktop, and reads the record.
-// Usage: portal_stand_in BUS_ADDRESS; prints "ready" once it owns the portal's name.
+// Usage: portal_stand_in BUS_ADDRESS [refusing | without-shortcuts]; prints "ready" once it
+// owns the portal's name. "refusing" answers every binding as a user who said no;
+// "without-shortcuts" is a portal that lacks the global shortcuts interface.
 
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -28,14 +32,21 @@ struct BoundShortcut {
     QString trigger;
 };
 
+enum class Mode { Granting, Refusing, WithoutShortcuts };
+
 class StandInPortal : public QDBusVirtualObject {
 public:
-    explicit StandInPortal(const QDBusConnection& bus) : bus_(bus) {}
+    StandInPortal(const QDBusConnection& bus, Mode mode) : bus_(bus), mode_(mode) {}
 
     QString introspect(const QString&) const override { return {}; }
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override {
         const QString call = message.interface() + "." + message.member();
+        if (mode_ == Mode::WithoutShortcuts && message.interface() != kTestInterface) {
+            // As the portal answers for an interface it does not have.
+            bus_.send(message.createErrorReply(QDBusError::InvalidArgs, "No such interface"));
+            return true;
+        }
         if (call == "org.freedesktop.DBus.Properties.Get")
             reply(message, {QVariant::fromValue(QDBusVariant(2u))});
         else if (call == QString(kShortcutsInterface) + ".CreateSession")
@@ -70,41 +81,59 @@ private:
         bus_.send(message.createReply(arguments));
     }
 
-    // Replies with the request object, then answers on it as the portal does.
-    void answer(const QDBusMessage& message, const QVariantMap& results) {
+    // Replies with the request object, then answers on it as the portal does: 0 granted,
+    // 1 refused by the user.
+    void answer(const QDBusMessage& message, std::uint32_t code, const QVariantMap& results) {
         const QString request = objectPath("request", message.service(),
                                            options(message).value("handle_token").toString());
         reply(message, {QVariant::fromValue(QDBusObjectPath(request))});
         QDBusMessage response = QDBusMessage::createTargetedSignal(
             message.service(), request, "org.freedesktop.portal.Request", "Response");
-        response << 0u << results;
+        response << code << results;
         bus_.send(response);
     }
 
+    // The shortcuts of a list a(sa{sv}): each id with its preferred trigger.
+    static QList<std::pair<QString, QString>> shortcutsOf(const QVariant& value) {
+        QList<std::pair<QString, QString>> shortcuts;
+        const QDBusArgument list = value.value<QDBusArgument>();
+        list.beginArray();
+        while (!list.atEnd()) {
+            QString id;
+            QVariantMap properties;
+            list.beginStructure();
+            list >> id >> properties;
+            list.endStructure();
+            shortcuts.append({id, properties.value("preferred_trigger").toString()});
+        }
+        list.endArray();
+        return shortcuts;
+    }
+
+    // Records the session with the shortcuts that its options name.
     void createSession(const QDBusMessage& message) {
         const QString session =
             objectPath("session", message.service(),
                        options(message).value("session_handle_token").toString());
-        record_ << "create " + session;
-        answer(message, {{"session_handle", QVariant::fromValue(QDBusObjectPath(session))}});
+        QString line = "create " + session;
+        for (const auto& [id, trigger] : shortcutsOf(options(message).value("shortcuts")))
+            line += QString(" %1 %2").arg(id, trigger);
+        record_ << line;
+        answer(message, 0, {{"session_handle", QVariant::fromValue(QDBusObjectPath(session))}});
     }
 
     void bindShortcuts(const QDBusMessage& message) {
         const QString session = message.arguments()[0].value<QDBusObjectPath>().path();
-        const QDBusArgument list = message.arguments()[1].value<QDBusArgument>();
-        list.beginArray();
-        while (!list.atEnd()) {
-            BoundShortcut shortcut{message.service(), session, {}, {}};
-            QVariantMap properties;
-            list.beginStructure();
-            list >> shortcut.id >> properties;
-            list.endStructure();
-            shortcut.trigger = properties.value("preferred_trigger").toString();
-            record_ << QString("bind %1 %2 %3").arg(session, shortcut.id, shortcut.trigger);
-            bound_ << shortcut;
+        if (mode_ == Mode::Refusing) {
+            record_ << "refuse " + session;
+            answer(message, 1, {});
+            return;
         }
-        list.endArray();
-        answer(message, {});
+        for (const auto& [id, trigger] : shortcutsOf(message.arguments()[1])) {
+            record_ << QString("bind %1 %2 %3").arg(session, id, trigger);
+            bound_ << BoundShortcut{message.service(), session, id, trigger};
+        }
+        answer(message, 0, {});
     }
 
     void closeSession(const QDBusMessage& message) {
@@ -130,6 +159,7 @@ private:
     }
 
     QDBusConnection bus_;
+    Mode mode_;
     QStringList record_;
     QList<BoundShortcut> bound_;
 };
@@ -138,10 +168,13 @@ private:
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    if (argc != 2)
+    if (argc < 2 || argc > 3)
         return 2;
+    const QString mode = argc == 3 ? argv[2] : "";
     QDBusConnection bus = QDBusConnection::connectToBus(QString(argv[1]), "portal");
-    StandInPortal portal(bus);
+    StandInPortal portal(bus, mode == "refusing"            ? Mode::Refusing
+                              : mode == "without-shortcuts" ? Mode::WithoutShortcuts
+                                                            : Mode::Granting);
     if (!bus.registerVirtualObject(kPortalPath, &portal, QDBusConnection::SubPath) ||
         !bus.registerService("org.freedesktop.portal.Desktop"))
         return 1;

@@ -3,6 +3,7 @@
 
 #include "platform/message_box.h"
 #include "platform/sha256.h"
+#include "support/small_disk.h"
 #include "test_servers.h"
 #include "test_support.h"
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <regex>
 
 namespace {
 
@@ -45,7 +47,7 @@ int Download(const std::string& url, const std::string& target, ProgressCallback
              const std::optional<platform::Sha256Digest>& digest = std::nullopt) {
     int slot = 0;
     RunOffWindowThread([&] {
-        slot = StartDownload(url, target, std::move(progress), digest);
+        slot = StartDownload(url, target, std::move(progress), {digest, std::nullopt});
         if (slot > 0)
             WaitForDownload(slot);
     });
@@ -160,27 +162,74 @@ TEST_F(DownloadTest, CompressedBodyWithoutLengthIsDecoded) {
     EXPECT_EQ(recorder.Reports().back().done, static_cast<std::int64_t>(content.size()));
 }
 
-TEST_F(DownloadTest, ErrorStatusOrNoServerStoresNothing) {
-    const std::string target = local_.Path() + "temp1.7z";
-    const std::string urls[] = {nginx_.Url("/missing.7z"),
-                                "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/x",
-                                ""};
-    platform::SetNextMessageBoxAnswers(
-        {platform::kIdOk, platform::kIdOk, platform::kIdOk, platform::kIdOk});
-    for (const std::string& url : urls) {
-        EXPECT_EQ(TransferUrl(url, target + ".tp", {}, 0), -2) << url;
-        EXPECT_EQ(BoxTexts().back(), "提示：|16|无法打开该URL！");
-        EXPECT_FALSE(Exists(target + ".tp"));
+// Each failure keeps the downloader's own message and says, on a second line, the address
+// and the cause in the HTTP library's words. An error status, no server, a redirect loop or
+// no address at all store nothing; a server that hangs up leaves what arrived.
+TEST_F(DownloadTest, EachFailureNamesTheAddressAndTheCause) {
+    ScriptedServer hangsUp(
+        {"HTTP/1.1 200 OK\r\nContent-Length: 30000\r\n\r\n" + std::string(12000, 'a')});
+    ScriptedServer loops(std::vector<std::string>(
+        11, "HTTP/1.1 302 Found\r\nLocation: /loop\r\nContent-Length: 0\r\n\r\n"));
+    struct Case {
+        const char* name;
+        std::string url;
+        int code;
+        std::string message;
+        std::string cause;  // a regular expression
+        bool keepsPart;
+    };
+    const Case cases[] = {
+        {"error status", nginx_.Url("/missing.7z"), -2, "无法打开该URL！", "HTTP 404", false},
+        {"no server", "http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()) + "/x", -2,
+         "无法打开该URL！", "Failed to connect to 127\\.0\\.0\\.1 port [0-9]+ .*", false},
+        {"redirect loop", loops.Url("/loop"), -2, "无法打开该URL！",
+         "Maximum \\(10\\) redirects followed", false},
+        {"server hangs up", hangsUp.Url("/temp1.7z"), -4, "读取文件出错！",
+         "transfer closed with 18000 bytes remaining to read", true},
+        {"no address", "", -2, "无法打开该URL！", ".+", false},
+    };
+    const std::string temp = local_.Path() + "temp1.7z.tp";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::SetNextMessageBoxAnswers({platform::kIdOk});
+
+        EXPECT_EQ(TransferUrl(c.url, temp, {}, 0), c.code);
+
+        const std::string start = "提示：|16|" + c.message + "\n" + c.url + "：";
+        const std::string text = BoxTexts().back();
+        ASSERT_EQ(text.substr(0, start.size()), start);
+        EXPECT_TRUE(std::regex_match(text.substr(start.size()), std::regex(c.cause)))
+            << text.substr(start.size());
+        EXPECT_EQ(Exists(temp), c.keepsPart);
+        std::filesystem::remove(temp);
     }
-    Download(nginx_.Url("/missing.7z"), target);
-    EXPECT_FALSE(Exists(target));
+    platform::SetNextMessageBoxAnswers({platform::kIdOk});
+    Download(nginx_.Url("/missing.7z"), local_.Path() + "temp1.7z");
+    EXPECT_FALSE(Exists(local_.Path() + "temp1.7z"));
 }
 
 TEST_F(DownloadTest, TempFileThatCannotBeMade) {
     const std::string url = Serve("pkg.bin", "abc");
+    const std::string temp = local_.Path() + "no/such/folder/x.tp";
     platform::SetNextMessageBoxAnswers({platform::kIdOk});
-    EXPECT_EQ(TransferUrl(url, local_.Path() + "no/such/folder/x.tp", {}, 0), -3);
-    EXPECT_EQ(BoxTexts().back(), "提示：|16|无法创建临时文件！");
+    EXPECT_EQ(TransferUrl(url, temp, {}, 0), -3);
+    EXPECT_EQ(BoxTexts().back(), "提示：|16|无法创建临时文件！\n" + temp + "：文件或文件夹不存在");
+}
+
+// A disk that fills up is a failure to write, told apart from a failure to read, with the
+// system's reason; the temp file keeps what fitted, to be resumed once there is room.
+TEST_F(DownloadTest, FullDiskIsAWriteFailureNotAReadFailure) {
+    SmallDisk disk(local_.Path() + "small", 200);
+    if (!disk.mounted())
+        GTEST_SKIP() << "Skipped: " << disk.whyNot();
+    const std::string url = Serve("pkg.bin", PatternBytes(1 << 20));
+    const std::string temp = local_.Path() + "small/temp1.7z.tp";
+    platform::SetNextMessageBoxAnswers({platform::kIdOk});
+
+    EXPECT_EQ(TransferUrl(url, temp, {}, 0), -4);
+
+    EXPECT_EQ(BoxTexts().back(), "提示：|16|写入临时文件出错！\n" + temp + "：磁盘已满");
+    EXPECT_TRUE(Exists(temp));
 }
 
 TEST_F(DownloadTest, ExistingTargetIsReplacedOnlyOnYes) {
@@ -229,7 +278,8 @@ TEST(DownloadBrokenOff, TempFileKeepsWhatArrivedAndResumes) {
 
     platform::SetNextMessageBoxAnswers({platform::kIdOk});
     EXPECT_EQ(TransferUrl(server.Url("/temp1.7z"), target + ".tp", {}, 0), -4);
-    EXPECT_EQ(BoxTexts().back(), "提示：|16|读取文件出错！");
+    EXPECT_EQ(BoxTexts().back(), "提示：|16|读取文件出错！\n" + server.Url("/temp1.7z") +
+                                     "：transfer closed with 18000 bytes remaining to read");
     EXPECT_EQ(ReadFile(target + ".tp"), content.substr(0, 12000));
 
     platform::SetNextMessageBoxAnswers({platform::kIdYes});
@@ -267,6 +317,7 @@ TEST(ReadResumeAnswer, TheServersAnswerDecidesWhatTheTempFileKeeps) {
         {206, range(0, 30000), 0, A::kStartOver},
         {206, range(6000, 30000), 0, A::kRefused},
         {200, std::nullopt, 5000, A::kStartOver},
+        {200, range(5000, 30000), 5000, A::kStartOver},  // a 200 is whole, whatever its range
         {200, std::nullopt, 0, A::kStartOver},
         {416, range(-1, 5000), 5000, A::kComplete},      // nothing was missing
         {416, range(-1, 4000), 5000, A::kRequestWhole},  // the temp file is no start of it
@@ -278,6 +329,26 @@ TEST(ReadResumeAnswer, TheServersAnswerDecidesWhatTheTempFileKeeps) {
     for (const Case& c : cases)
         EXPECT_EQ(ReadResumeAnswer(c.status, c.range, c.offset), c.answer)
             << c.status << " at " << c.offset;
+}
+
+// A server that answers a resume with 200 and a Content-Range: a 200 is the whole file from
+// its first byte, whatever range it names, and the temp file starts over.
+TEST(DownloadResume, OkWithAContentRangeIsTheWholeFile) {
+    const std::string content = PatternBytes(30000, 6);
+    ScriptedServer server(
+        {"HTTP/1.1 200 OK\r\nContent-Length: 30000\r\n"
+         "Content-Range: bytes 5000-29999/30000\r\n\r\n" +
+         content});
+    const TestFolder local;
+    const std::string target = local.Path() + "temp1.7z";
+    WriteFile(target + ".tp", content.substr(0, 5000));
+    platform::SetNextMessageBoxAnswers({platform::kIdYes});
+
+    Download(server.Url("/temp1.7z"), target, {}, DigestOf(content));
+
+    EXPECT_EQ(ReadFile(target), content);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_NE(server.Requests()[0].find("\r\nRange:bytes=5000-\r\n"), std::string::npos);
 }
 
 // A server that answers a resume with a part that starts elsewhere: the temp file starts
@@ -378,17 +449,64 @@ TEST_F(DownloadTest, DecodedBodyBeyondTheLimitIsRefused) {
     WriteFile(nginx_.Root() + "gzip/bomb.bin", content);
     WriteFile(nginx_.Root() + "plain.bin", content);
     const std::string temp = local_.Path() + "x.tp";
-    const TransferChecks limited{nullptr, 100000};
+    const TransferChecks limited{nullptr, 100000, std::nullopt};
     platform::SetNextMessageBoxAnswers({platform::kIdOk});
 
     EXPECT_EQ(TransferUrl(nginx_.Url("/gzip/bomb.bin"), temp, {}, 0, limited), -4);
-    EXPECT_EQ(BoxTexts().back(), "提示：|16|读取文件出错！");
+    EXPECT_EQ(BoxTexts().back(), "提示：|16|读取文件出错！\n" + nginx_.Url("/gzip/bomb.bin") +
+                                     "：文件超过 100000 字节的上限");
     EXPECT_FALSE(Exists(temp));
 
     EXPECT_EQ(TransferUrl(nginx_.Url("/plain.bin"), temp, {}, 0, limited), 0);
     EXPECT_EQ(ReadFile(temp), content);
     EXPECT_EQ(TransferUrl(nginx_.Url("/gzip/bomb.bin"), temp, {}, 0, {}), 0);
     EXPECT_EQ(ReadFile(temp), content);
+}
+
+// A file with a length limit: one that says it is longer is refused before a byte is
+// written; one that does not say (sent in chunks) is cut off when it gets there; a file
+// resumed counts the part kept. Nothing of such a file stays. One of the limit's length
+// arrives whole.
+TEST_F(DownloadTest, FileBeyondItsLengthLimitIsCutOffAndDeleted) {
+    const std::string content = PatternBytes(300000, 5);
+    std::filesystem::create_directories(nginx_.Root() + "gzip");
+    WriteFile(nginx_.Root() + "gzip/version", content);
+    WriteFile(nginx_.Root() + "version", content);
+    const std::string temp = local_.Path() + "version.tp";
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string kept;  // in the temp file, resumed
+        std::uint64_t limit;
+        int code;
+    };
+    const Case cases[] = {
+        {"length said", "/version", "", 299999, -4},
+        {"sent in chunks", "/gzip/version", "", 100000, -4},
+        {"resumed", "/version", content.substr(0, 100000), 299999, -4},
+        {"just the limit", "/version", "", 300000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(temp, c.kept);
+        const TransferChecks limited{nullptr, platform::kMaxDecodedBodyBytes, c.limit};
+        platform::SetNextMessageBoxAnswers({platform::kIdOk});
+        const std::size_t boxes = platform::ShownMessageBoxes().size();
+
+        EXPECT_EQ(TransferUrl(nginx_.Url(c.path), temp, {},
+                              static_cast<std::int64_t>(c.kept.size()), limited),
+                  c.code);
+
+        if (c.code == 0) {
+            EXPECT_EQ(ReadFile(temp), content);
+            EXPECT_EQ(platform::ShownMessageBoxes().size(), boxes);
+        } else {
+            EXPECT_FALSE(Exists(temp));
+            EXPECT_EQ(BoxTexts().back(), "提示：|16|读取文件出错！\n" + nginx_.Url(c.path) +
+                                             "：文件超过 " + std::to_string(c.limit) +
+                                             " 字节的上限");
+        }
+    }
 }
 
 // With an expected digest, the whole file is checked as it arrives, the part kept from an

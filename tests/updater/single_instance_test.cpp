@@ -1,5 +1,6 @@
 #include "platform/single_instance.h"
 
+#include "support/other_user.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -44,16 +47,21 @@ protected:
     std::string PrivateFolder() const {
         return temporary_.Path() + "pondrel-" + std::to_string(getuid());
     }
-    TestFolder runtime_, temporary_;
+    // The one under the user's cache folder, when the private folder's name is taken.
+    std::string CacheFolder() const {
+        return cache_.Path() + "pondrel-" + std::to_string(getuid());
+    }
+    TestFolder runtime_, temporary_, cache_;
     ScopedVariable runtimeVariable_{"XDG_RUNTIME_DIR", runtime_.Path()};
     ScopedVariable temporaryVariable_{"TMPDIR", temporary_.Path()};
+    ScopedVariable cacheVariable_{"XDG_CACHE_HOME", cache_.Path()};
 };
 
 TEST_F(SingleInstanceTest, SecondHolderIsRefusedOtherNamesAreNot) {
-    EXPECT_EQ(platform::AcquireInstanceLock("Pondrel_Update"), InstanceLock::kTaken);
+    EXPECT_EQ(platform::AcquireInstanceLock("Pondrel_Update").state, InstanceLock::kTaken);
     // A second open file description conflicts even within the same process.
-    EXPECT_EQ(platform::AcquireInstanceLock("Pondrel_Update"), InstanceLock::kHeldByOther);
-    EXPECT_EQ(platform::AcquireInstanceLock("Pondrel_Zentra"), InstanceLock::kTaken);
+    EXPECT_EQ(platform::AcquireInstanceLock("Pondrel_Update").state, InstanceLock::kHeldByOther);
+    EXPECT_EQ(platform::AcquireInstanceLock("Pondrel_Zentra").state, InstanceLock::kTaken);
     EXPECT_TRUE(Exists(runtime_.Path() + "Pondrel_Update.lock"));
     EXPECT_FALSE(Exists(PrivateFolder()));
 }
@@ -64,7 +72,8 @@ TEST_F(SingleInstanceTest, KilledHolderLeavesNoStuckLock) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const bool taken = platform::AcquireInstanceLock("Pondrel_Update") == InstanceLock::kTaken;
+        const bool taken =
+            platform::AcquireInstanceLock("Pondrel_Update").state == InstanceLock::kTaken;
         const char answer = taken ? '1' : '0';
         (void)!write(ready[1], &answer, 1);
         pause();
@@ -73,10 +82,10 @@ TEST_F(SingleInstanceTest, KilledHolderLeavesNoStuckLock) {
     char taken = 0;
     ASSERT_EQ(read(ready[0], &taken, 1), 1);
     EXPECT_EQ(taken, '1');
-    EXPECT_EQ(platform::AcquireInstanceLock("Pondrel_Update"), InstanceLock::kHeldByOther);
+    EXPECT_EQ(platform::AcquireInstanceLock("Pondrel_Update").state, InstanceLock::kHeldByOther);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    EXPECT_EQ(platform::AcquireInstanceLock("Pondrel_Update"), InstanceLock::kTaken);
+    EXPECT_EQ(platform::AcquireInstanceLock("Pondrel_Update").state, InstanceLock::kTaken);
 }
 
 // A runtime folder that is missing (or is no folder, or refuses the file): the lock lies in a
@@ -88,8 +97,8 @@ TEST_F(SingleInstanceTest, UnusableRuntimeFolderFallsBackToAPrivateFolder) {
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         const std::string name = "Pondrel_" + std::to_string(runtime.size());
 
-        EXPECT_EQ(platform::AcquireInstanceLock(name), InstanceLock::kTaken);
-        EXPECT_EQ(platform::AcquireInstanceLock(name), InstanceLock::kHeldByOther);
+        EXPECT_EQ(platform::AcquireInstanceLock(name).state, InstanceLock::kTaken);
+        EXPECT_EQ(platform::AcquireInstanceLock(name).state, InstanceLock::kHeldByOther);
 
         EXPECT_TRUE(Exists(PrivateFolder() + "/" + name + ".lock"));
         struct stat info {};
@@ -100,33 +109,142 @@ TEST_F(SingleInstanceTest, UnusableRuntimeFolderFallsBackToAPrivateFolder) {
     // A private folder left open to others is closed again.
     unsetenv("XDG_RUNTIME_DIR");
     chmod(PrivateFolder().c_str(), 0777);
-    EXPECT_EQ(platform::AcquireInstanceLock("Pondrel_Open"), InstanceLock::kTaken);
+    EXPECT_EQ(platform::AcquireInstanceLock("Pondrel_Open").state, InstanceLock::kTaken);
     struct stat info {};
     ASSERT_EQ(lstat(PrivateFolder().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
-// No lock at all is said as such, never taken for another copy: the private folder's name
-// is taken by a link to a folder elsewhere, a file, or (for root, who can give it away) a
-// folder of another user.
-TEST_F(SingleInstanceTest, NoUsableFolderMeansNoLock) {
+// The private folder's name is taken by a link to a folder elsewhere, a file, or (for root,
+// who can give it away) a folder of another user: the lock lies in a private folder under
+// the user's cache folder instead, and nothing is put in the one taken.
+TEST_F(SingleInstanceTest, PrivateFolderTakenByOthersFallsBackToTheCacheFolder) {
     setenv("XDG_RUNTIME_DIR", (runtime_.Path() + "missing").c_str(), 1);
     const TestFolder elsewhere;
-    fs::create_directory_symlink(elsewhere.Path(), PrivateFolder());
-    EXPECT_EQ(platform::AcquireInstanceLock("Pondrel_Update"), InstanceLock::kUnavailable);
-    EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
-
-    fs::remove(PrivateFolder());
-    WriteFile(PrivateFolder(), "");
-    EXPECT_EQ(platform::AcquireInstanceLock("Pondrel_Update"), InstanceLock::kUnavailable);
-
-    if (getuid() == 0) {
-        fs::remove(PrivateFolder());
+    const auto takeLink = [&] { fs::create_directory_symlink(elsewhere.Path(), PrivateFolder()); };
+    const auto takeFile = [&] { WriteFile(PrivateFolder(), ""); };
+    const auto takeFolder = [&] {
         fs::create_directory(PrivateFolder());
         ASSERT_EQ(chown(PrivateFolder().c_str(), 65534, 65534), 0);
-        EXPECT_EQ(platform::AcquireInstanceLock("Pondrel_Update"), InstanceLock::kUnavailable);
-        EXPECT_TRUE(fs::is_empty(PrivateFolder()));
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"link", takeLink}, {"file", takeFile}, {"folder of another user", takeFolder}};
+    int number = 0;
+    for (const auto& [name, take] : cases) {
+        SCOPED_TRACE(name);
+        const std::string className = "Pondrel_" + std::to_string(++number);
+        if (std::string(name) == "folder of another user" && getuid() != 0) {
+            std::printf("Skipped the case \"%s\": only root can give a folder away.\n", name);
+            continue;
+        }
+        fs::remove(PrivateFolder());
+        take();
+
+        EXPECT_EQ(platform::AcquireInstanceLock(className).state, InstanceLock::kTaken);
+        EXPECT_EQ(platform::AcquireInstanceLock(className).state, InstanceLock::kHeldByOther);
+
+        EXPECT_TRUE(Exists(CacheFolder() + "/" + className + ".lock"));
+        struct stat info {};
+        ASSERT_EQ(lstat(CacheFolder().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
+        if (fs::is_directory(fs::symlink_status(PrivateFolder()))) {
+            EXPECT_TRUE(fs::is_empty(PrivateFolder()));
+        }
     }
+}
+
+// No lock at all is said as such, never taken for another copy, and the reason names each
+// folder tried and what is wrong with it.
+TEST_F(SingleInstanceTest, NoUsableFolderMeansNoLockAndSaysWhy) {
+    WriteFile(runtime_.Path() + "a file", "");
+    setenv("XDG_RUNTIME_DIR", (runtime_.Path() + "a file").c_str(), 1);
+    const TestFolder elsewhere;
+    fs::create_directory_symlink(elsewhere.Path(), PrivateFolder());
+    WriteFile(CacheFolder(), "");
+
+    const platform::InstanceLockResult result = platform::AcquireInstanceLock("Pondrel_Update");
+
+    EXPECT_EQ(result.state, InstanceLock::kUnavailable);
+    EXPECT_EQ(result.reason, runtime_.Path() + "a file：不是文件夹\n" + PrivateFolder() +
+                                 "：是符号链接\n" + CacheFolder() + "：不是文件夹");
+    EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
+}
+
+// Folders that others share or own, as another user really leaves them: a runtime folder
+// open to everyone where that user holds the lock's name and listens on its socket, and a
+// private folder's name that the user took first. Neither stops this user's lock, and no
+// request of this user reaches the other one.
+TEST_F(SingleInstanceTest, FoldersOfAnotherUserAreNeverUsed) {
+    if (getuid() != 0)
+        GTEST_SKIP() << "Skipped: acting as a second user (uid 65534) needs root.";
+    const test_support::SharedFolder shared;
+    fs::create_directory(shared.path + "runtime");
+    ASSERT_EQ(chmod((shared.path + "runtime").c_str(), 01777), 0);
+    setenv("XDG_RUNTIME_DIR", (shared.path + "runtime").c_str(), 1);
+    setenv("TMPDIR", shared.path.c_str(), 1);
+    const std::string privateFolder = shared.path + "pondrel-0";
+    test_support::OtherUserProcess takesThePrivateFolder(
+        [&](int) { mkdir(privateFolder.c_str(), 0777); });
+    test_support::LockAndSocketOfOtherUser waits(shared.path + "runtime", "Pondrel_Zentra");
+    ASSERT_TRUE(takesThePrivateFolder.started() && waits.started());
+
+    const platform::InstanceRequestResult sent =
+        platform::SendInstanceRequest("Pondrel_Zentra", "search secret");
+    EXPECT_EQ(sent.delivery, platform::RequestDelivery::kNoHolder) << sent.reason;
+    EXPECT_EQ(platform::AcquireInstanceLock("Pondrel_Zentra").state, InstanceLock::kTaken);
+
+    EXPECT_TRUE(Exists(CacheFolder() + "/Pondrel_Zentra.lock"));
+    EXPECT_TRUE(fs::is_empty(privateFolder));
+    EXPECT_EQ(waits.Heard(), "");
+}
+
+// A runtime folder that is not the user's own private folder is passed over for the private
+// folder: open to others, a link to a good folder, or a folder of another user.
+TEST_F(SingleInstanceTest, RuntimeFolderMustBeTheUsersOwnAndClosed) {
+    const TestFolder good;
+    struct Case {
+        const char* name;
+        std::function<std::string()> make;  // gives the runtime folder
+    };
+    const Case cases[] = {
+        {"open to others",
+         [&] {
+             fs::create_directory(runtime_.Path() + "open");
+             chmod((runtime_.Path() + "open").c_str(), 0755);
+             return runtime_.Path() + "open";
+         }},
+        {"link",
+         [&] {
+             fs::create_directory_symlink(good.Path(), runtime_.Path() + "link");
+             return runtime_.Path() + "link";
+         }},
+        {"of another user",
+         [&] {
+             fs::create_directory(runtime_.Path() + "other");
+             chmod((runtime_.Path() + "other").c_str(), 0700);
+             return chown((runtime_.Path() + "other").c_str(), 65534, 65534) == 0
+                        ? runtime_.Path() + "other"
+                        : std::string();
+         }},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string className = "Pondrel_" + std::to_string(++number);
+        const std::string runtime = c.make();
+        if (runtime.empty()) {
+            std::printf("Skipped the case \"%s\": only root can give a folder away.\n", c.name);
+            continue;
+        }
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+
+        EXPECT_EQ(platform::AcquireInstanceLock(className).state, InstanceLock::kTaken);
+
+        EXPECT_TRUE(Exists(PrivateFolder() + "/" + className + ".lock"));
+        EXPECT_FALSE(Exists(runtime + "/" + className + ".lock"));
+    }
+    EXPECT_TRUE(fs::is_empty(good.Path()));
 }
 
 }  // namespace

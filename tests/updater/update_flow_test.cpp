@@ -1,8 +1,10 @@
 #include "base/profile.h"
+#include "platform/folder_access.h"
 #include "platform/process.h"
 #include "platform/single_instance.h"
 #include "test_servers.h"
 #include "test_support.h"
+#include "updater/start_updater.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -13,10 +15,12 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 
 namespace {
 
@@ -30,7 +34,6 @@ const std::string kBadSignature = "错误：|16|版本文件的签名缺失或�
 const std::string kBadList = "错误：|16|版本文件中的安装包列表无效，已停止更新。";
 const std::string kNoKey =
     "错误：|16|缺少有效的更新公钥 update-key.pub，无法校验更新，已停止更新。";
-const std::string kNotOpened = "提示：|16|无法打开该URL！";
 
 std::string UnpackFailed(int package) {
     return "错误：|16|安装包 temp" + std::to_string(package) + ".7z 解压失败，更新未完成。";
@@ -94,6 +97,10 @@ protected:
         ASSERT_TRUE(SignRelease(key_, VersionOnServer(), paths));
     }
     std::string VersionOnServer() const { return server_.Root() + "tool/version"; }
+    // The downloader's message for a file that the server does not have.
+    std::string NotFound(const std::string& path) const {
+        return "提示：|16|无法打开该URL！\n" + server_.Url(path) + "：HTTP 404";
+    }
 
     // A fresh launcher stand-in for each run.
     pid_t StartLauncher() {
@@ -143,8 +150,14 @@ protected:
         EXPECT_EQ(update.exitCode(), 0);
         std::vector<std::string> boxes;
         std::ifstream log(BoxLog());
-        for (std::string line; std::getline(log, line);)
-            boxes.push_back(line);
+        // A box's text may run on over further lines: they have no "title|flags|" before them.
+        static const std::regex boxStart("^[^|\n]*\\|[0-9]+\\|.*");
+        for (std::string line; std::getline(log, line);) {
+            if (boxes.empty() || std::regex_match(line, boxStart))
+                boxes.push_back(line);
+            else
+                boxes.back() += "\n" + line;
+        }
         fs::remove(BoxLog());
         return boxes;
     }
@@ -228,7 +241,11 @@ TEST_F(UpdateFlowTest, VersionCheckOutcomes) {
         {"equal", "1.0.0.3", "1.0.0.3", "1", {"提示：|64|没有发现新版本！"}},
         {"older counts as new", "1.0.0.2", "1.0.0.3", "7", {kAsk}},
         {"letter case counts as new", "1.0.0.3A", "1.0.0.3a", "7", {kAsk}},
-        {"no version file", "", "1.0.0.3", "1,1", {kNotOpened, "错误：|16|获取版本号失败！"}},
+        {"no version file",
+         "",
+         "1.0.0.3",
+         "1,1",
+         {NotFound("/tool/version"), "错误：|16|获取版本号失败！"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,7 +275,7 @@ TEST_F(UpdateFlowTest, VersionFileWithoutItsSignatureIsNotUsed) {
     const Case cases[] = {
         {"no signature",
          [&] { fs::remove(VersionOnServer() + ".sig"); },
-         {kNotOpened, kBadSignature}},
+         {NotFound("/tool/version.sig"), kBadSignature}},
         {"another key",
          [&] { ASSERT_TRUE(SignRelease(otherKey, VersionOnServer(), {ServedPackage("a.7z")})); },
          {kBadSignature}},
@@ -294,6 +311,45 @@ TEST_F(UpdateFlowTest, VersionFileWithoutItsSignatureIsNotUsed) {
     }
 }
 
+// A version file that fails to arrive leaves nothing behind to fill the disk or be offered
+// for resuming, a partial one from an earlier run included: one longer than a version file
+// may be is stopped at the limit (at once when its length is said, else when it gets
+// there), and one from a server that hangs up is not kept.
+TEST_F(UpdateFlowTest, VersionFileThatFailsLeavesNothingBehind) {
+    const std::string tooLong = PatternBytes(3 << 20, 2);
+    WriteFile(VersionOnServer(), tooLong);
+    fs::create_directories(server_.Root() + "gzip/tool");
+    WriteFile(server_.Root() + "gzip/tool/version", tooLong);
+    ScriptedServer hangsUp(
+        {"HTTP/1.1 200 OK\r\nContent-Length: 30000\r\n\r\n" + std::string(12000, 'v')});
+    struct Case {
+        const char* name;
+        std::string server;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {"too long, length said", server_.Url(""), "文件超过 1048576 字节的上限"},
+        {"too long, sent in chunks", server_.Url("/gzip"), "文件超过 1048576 字节的上限"},
+        {"server hangs up", hangsUp.Url(""), "transfer closed with 18000 bytes remaining to read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(appDir_ + "version.tp", "left by an earlier run");
+        const RunOptions options{{{"LAUNCHER_UPDATE_SERVER", QString::fromStdString(c.server)}},
+                                 {}};
+
+        EXPECT_EQ(RunUpdate("1.0.0.3", "1,1", options),
+                  (std::vector<std::string>{
+                      "提示：|16|读取文件出错！\n" + c.server + "/tool/version：" + c.cause,
+                      "错误：|16|获取版本号失败！"}));
+
+        EXPECT_TRUE(LauncherStillRuns());
+        ExpectNoLeftovers();
+        EXPECT_FALSE(Exists(appDir_ + "version.tp"));
+        EXPECT_FALSE(Exists(appDir_ + "version.sig.tp"));
+    }
+}
+
 TEST_F(UpdateFlowTest, NoPackagesStillEndsTheLauncher) {
     ServeRelease({{"version", "2.0"}, {"count", "0"}});
     EXPECT_EQ(RunUpdate("1.0.0.3", "6,1,1"), (std::vector{kAsk, kDownloaded, kUpdated}));
@@ -311,7 +367,7 @@ TEST_F(UpdateFlowTest, AnyPackageThatFailsMeansNothingIsInstalled) {
     const Case cases[] = {
         {"second package missing",
          [&] { fs::remove(ServedPackage("b.7z")); },
-         {kAsk, kNotOpened, kNotInstalled}},
+         {kAsk, NotFound("/packages/b.7z"), kNotInstalled}},
         {"second package swapped",
          [&] {
              Package("b.7z", {{"b.txt", "swapped"}});
@@ -445,6 +501,29 @@ TEST_F(UpdateFlowTest, CountBeyondTheListedPackagesIsRefused) {
     EXPECT_EQ(Requests().size(), 4u);  // the version files only
 }
 
+// The launcher's folder and the updater's own must take files: a read-only one (a mount
+// made read-only in a mount namespace of its own) is named with its reason before anything
+// is downloaded, and the launcher runs on.
+TEST_F(UpdateFlowTest, AFolderThatCannotBeWrittenIsSaidBeforeAnyDownload) {
+    if (platform::RunAndWait("/usr/bin/unshare", {"-m", "true"}).exitCode != 0)
+        GTEST_SKIP() << "no mount namespace can be made here (it takes root)";
+    ServeRelease({{"version", "2.0"}, {"count", "0"}});
+    for (const std::string& folder : {Target(), appDir_}) {
+        SCOPED_TRACE(folder);
+        const RunOptions readOnly{
+            {},
+            {"/usr/bin/unshare", "-m", "/bin/sh", "-c",
+             "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && exec \"$@\"",
+             QString::fromStdString(folder)}};
+
+        EXPECT_EQ(RunUpdate("1.0.0.3", "1", readOnly),
+                  std::vector<std::string>{"错误：|16|" + UnwritableFolderText({folder, EROFS})});
+
+        EXPECT_TRUE(LauncherStillRuns());
+    }
+    EXPECT_TRUE(Requests().empty());
+}
+
 TEST_F(UpdateFlowTest, StartUpChecksInOrder) {
     // Without arguments: ends at once, no window message, no request.
     EXPECT_TRUE(RunUpdate(QStringList{}, "").empty());
@@ -468,20 +547,28 @@ TEST_F(UpdateFlowTest, StartUpChecksInOrder) {
     EXPECT_EQ(RunUpdate(QStringList{}, "1"),
               (std::vector<std::string>{"错误：|16|无法找到 7za 解压模块！"}));
 
-    // No lock to be had at all is said, before everything else: the runtime folder's name
-    // and the private folder's are taken by files.
+    // No lock to be had at all is said, before everything else, with each folder tried: the
+    // names of the runtime folder, the private folder and the cache folder are taken by files.
     const TestFolder temporary;
-    WriteFile(temporary.Path() + "pondrel-" + std::to_string(getuid()), "");
-    WriteFile(temporary.Path() + "runtime", "");
+    const std::string privateFolder = temporary.Path() + "pondrel-" + std::to_string(getuid());
+    for (const std::string& file :
+         {privateFolder, temporary.Path() + "runtime", temporary.Path() + "cache"})
+        WriteFile(file, "");
+    const QString folder = QString::fromStdString(temporary.Path());
     EXPECT_EQ(RunUpdate(QStringList{}, "1",
-                        {{{"XDG_RUNTIME_DIR", QString::fromStdString(temporary.Path() + "runtime")},
-                          {"TMPDIR", QString::fromStdString(temporary.Path())}},
+                        {{{"XDG_RUNTIME_DIR", folder + "runtime"},
+                          {"TMPDIR", folder},
+                          {"XDG_CACHE_HOME", folder + "cache"}},
                          {}}),
-              (std::vector<std::string>{"错误：|16|无法创建运行锁，请检查临时目录权限。"}));
+              (std::vector<std::string>{"错误：|16|无法创建运行锁，请检查临时目录权限。\n" +
+                                        temporary.Path() + "runtime：不是文件夹\n" + privateFolder +
+                                        "：不是文件夹\n" + temporary.Path() + "cache/pondrel-" +
+                                        std::to_string(getuid()) + "：路径中的一项不是文件夹"}));
 
     // A second copy ends silently, before looking for the archiver.
     ASSERT_EQ(setenv("XDG_RUNTIME_DIR", runtime_.Path().c_str(), 1), 0);
-    ASSERT_EQ(platform::AcquireInstanceLock("Pondrel_Update"), platform::InstanceLock::kTaken);
+    ASSERT_EQ(platform::AcquireInstanceLock("Pondrel_Update").state,
+              platform::InstanceLock::kTaken);
     EXPECT_TRUE(RunUpdate(QStringList{}, "1").empty());
 }
 

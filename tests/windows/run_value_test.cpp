@@ -27,7 +27,7 @@ TEST(RunValue, WrittenQuotedReadBackAndDeleted) {
     // The launcher's own path names the machine's Run key; the user's takes the value.
     const std::string path =
         "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run\\[LauncherTest]";
-    DeleteRegistryValue(path);
+    static_cast<void>(DeleteRegistryValue(path));  // a value left by an earlier run, if any
     EXPECT_FALSE(RegistryValueExists(path));
 
     ASSERT_TRUE(WriteRegistryText(path, "C:\\程序 文件\\launcher.exe"));
