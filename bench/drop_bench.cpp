@@ -15,10 +15,12 @@
 //       of JSON: the mode, the number of files and the milliseconds taken, the rows laid
 //       out and painted.
 
+#include "launcher/app/launcher_model.h"
 #include "launcher/app/main_window.h"
 #include "launcher/core/store.h"
-#include "launcher/items/item_paths.h"
-#include "launcher/items/item_views.h"
+#include "launcher/items/category_panel.h"
+#include "launcher/items/launch/item_paths.h"
+#include "launcher/items/lists/item_views.h"
 #include "launcher_bench_support.h"
 
 #include <QApplication>
@@ -83,18 +85,21 @@ void dropOn(QWidget* window, const std::vector<std::string>& paths) {
 }
 
 // The items that a drop of these paths makes, made without the drop.
-void addItems(CategoryPanel& panel, const std::vector<std::string>& paths, bool withRows) {
+void addItems(Store& store, QTreeWidget* view, const std::vector<std::string>& paths,
+              bool withRows) {
     for (const std::string& path : paths) {
-        const std::int32_t itemSlot =
-            store().AddItem(kCategorySlot, {DefaultItemName(path), path, "", "", path, -1});
+        const LaunchItem item{DefaultItemName(path), path, "", "", path, -1};
+        store.AddItem(kCategorySlot, item);
         if (withRows)
-            AppendItemRow(panel, kCategorySlot, itemSlot);
+            AppendItemRow(view, item);
     }
 }
 
 int run(const QString& folder, const std::string& mode) {
-    const std::unique_ptr<MainWindow> window = ShowLoadedLauncher(folder);
-    ShowCategory(window->panel(), 1);
+    LauncherModel model;
+    const std::unique_ptr<MainWindow> window = ShowLoadedLauncher(model, folder);
+    window->panel().openCategory().Show(0);
+    QTreeWidget* view = window->panel().views().Of(kCategorySlot);
     QApplication::processEvents();
     const std::vector<std::string> paths = readPaths(folder);
 
@@ -103,12 +108,12 @@ int run(const QString& folder, const std::string& mode) {
     if (mode == "drop")
         dropOn(window.get(), paths);
     else
-        addItems(window->panel(), paths, mode == "rows");
+        addItems(model.store, view, paths, mode == "rows");
     QApplication::processEvents();
     const qint64 nanoseconds = timer.nsecsElapsed();
 
-    const int rows = ItemViewOf(window->panel(), kCategorySlot)->topLevelItemCount();
-    const std::size_t items = store().ItemsOf(kCategorySlot).Rows.size();
+    const int rows = view->topLevelItemCount();
+    const std::size_t items = model.store.ItemsOf(kCategorySlot).Rows.size();
     if (items != paths.size() || (mode != "store" && rows != static_cast<int>(paths.size()))) {
         std::fprintf(stderr, "%s made %zu items and %d rows of %zu files\n", mode.c_str(), items,
                      rows, paths.size());

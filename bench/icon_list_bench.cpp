@@ -18,10 +18,12 @@
 //       works under FOLDER and prints one line of JSON: the milliseconds of each measure in
 //       each round (after one round to warm up).
 
+#include "launcher/app/launcher_model.h"
 #include "launcher/app/main_window.h"
 #include "launcher/core/store.h"
-#include "launcher/items/item_editor.h"
-#include "launcher/items/item_views.h"
+#include "launcher/items/category_panel.h"
+#include "launcher/items/editors/item_editor.h"
+#include "launcher/items/lists/item_views.h"
 #include "launcher/ui/file_chooser.h"
 #include "launcher/ui/progress_window.h"
 #include "launcher_bench_support.h"
@@ -79,8 +81,8 @@ std::vector<QByteArray> icoFiles() {
 ItemEditorWindow* openEditor(MainWindow& window, const QString& folder) {
     const std::string text = (folder + "/notes.txt").toStdString();
     WriteBenchFile(QString::fromStdString(text), "notes\n");
-    ShowCategory(window.panel(), 1);
-    EditDroppedItem(window.panel(), {"notes", text, "", "", text, 0});
+    window.panel().openCategory().Show(0);
+    window.panel().DropItems(text);  // one path: the editor opens for it
     ItemEditorWindow* editor = nullptr;
     while (!editor || editor->iconList()->topLevelItemCount() == 0) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -200,7 +202,8 @@ int run(const QString& folder, int rounds) {
     Store store;
     store.AddCategory("工具");
     WriteProgramFolder(folder, std::move(store));
-    const std::unique_ptr<MainWindow> window = ShowLoadedLauncher(folder);
+    LauncherModel model;
+    const std::unique_ptr<MainWindow> window = ShowLoadedLauncher(model, folder);
 
     Rounds measures(folder, window.get(), openEditor(*window, folder));
     for (int round = 0; round <= rounds; ++round) {

@@ -77,13 +77,13 @@ void WriteProgramFolder(const QString& folder, Store store) {
                            QByteArray::fromStdString(file.Bytes));
 }
 
-std::unique_ptr<MainWindow> ShowLoadedLauncher(const QString& folder) {
+std::unique_ptr<MainWindow> ShowLoadedLauncher(LauncherModel& model, const QString& folder) {
     SetProgramFolderForTesting((folder + "/program/").toStdString());
     static QElapsedTimer clock;
     clock.start();
     platform::SetClockForTesting(
         {[] { return static_cast<std::uint32_t>(clock.elapsed()); }, [](int) {}});
-    auto window = std::make_unique<MainWindow>();
+    auto window = std::make_unique<MainWindow>(model);
     window->show();
     while (!(window->storeLoaded() && window->isEnabled()))
         QApplication::processEvents(QEventLoop::AllEvents, 10);

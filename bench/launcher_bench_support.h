@@ -7,6 +7,7 @@
 #include "launcher/core/store.h"
 
 class MainWindow;
+struct LauncherModel;
 
 #include <QByteArray>
 #include <QString>
@@ -27,6 +28,6 @@ void PrepareLauncherProcess(const QString& folder);
 // Writes the store's files (the settings file aside) into folder/program/data.
 void WriteProgramFolder(const QString& folder, Store store);
 
-// The launcher's main window on folder/program/, the designed pauses answered at once (the
-// tick count stays real), shown and with its store loaded by its first activation.
-std::unique_ptr<MainWindow> ShowLoadedLauncher(const QString& folder);
+// The launcher's main window on model and folder/program/, the designed pauses answered at
+// once (the tick count stays real), shown and with its store loaded by its first activation.
+std::unique_ptr<MainWindow> ShowLoadedLauncher(LauncherModel& model, const QString& folder);

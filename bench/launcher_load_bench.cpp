@@ -12,13 +12,15 @@
 // The two steps run as separate processes, so that making the store adds nothing to the
 // peak memory of the load.
 
+#include "launcher/app/launcher_model.h"
 #include "launcher/app/main_window.h"
 #include "launcher/core/app_state.h"
 #include "launcher/core/store.h"
 #include "launcher/core/usage_counts.h"
-#include "launcher/items/item_icons.h"
-#include "launcher/items/item_views.h"
-#include "launcher/items/search_panel.h"
+#include "launcher/items/category_panel.h"
+#include "launcher/items/icons/item_icons.h"
+#include "launcher/items/lists/item_views.h"
+#include "launcher/items/search/search_panel.h"
 #include "launcher_bench_support.h"
 #include "platform/clock.h"
 
@@ -77,12 +79,11 @@ double milliseconds(qint64 nanoseconds) {
 
 // The icons of every item once more, into fresh image lists: the share of the load that
 // the icons take (their caches are as warm as they are for most items of the load).
-qint64 iconNanoseconds(MainWindow& window) {
+qint64 iconNanoseconds(MainWindow& window, const Store& loaded) {
     QElapsedTimer timer;
     timer.start();
-    const Store& loaded = store();
     for (const std::int32_t slot : loaded.Categories.Rows) {
-        QTreeWidget* view = ItemViewOf(window.panel(), slot);
+        QTreeWidget* view = window.panel().views().Of(slot);
         SetFreshImageList(view);
         const ItemTable& items = loaded.ItemsOf(slot);
         for (std::int32_t itemSlot = 1; itemSlot <= items.SlotCount(); ++itemSlot)
@@ -94,17 +95,18 @@ qint64 iconNanoseconds(MainWindow& window) {
 // Typing into the search as a user does, key by key: the time from each key to the updated
 // result list, against a plain substring scan of the same names for the same text; and the
 // memory that the index adds, made when the window is idle after the load.
-void search(MainWindow& window) {
+void search(MainWindow& window, const LauncherModel& model) {
+    const Store& store = model.store;
     std::vector<std::string> names;
-    for (const std::int32_t slot : store().Categories.Rows)
-        for (const std::int32_t itemSlot : store().ItemsOf(slot).Rows)
-            names.push_back(store().ItemsOf(slot).Names[static_cast<std::size_t>(itemSlot - 1)]);
+    for (const std::int32_t slot : store.Categories.Rows)
+        for (const std::int32_t itemSlot : store.ItemsOf(slot).Rows)
+            names.push_back(store.ItemsOf(slot).Names[static_cast<std::size_t>(itemSlot - 1)]);
     SearchPanel* panel = window.searchPanel();
     QApplication::processEvents();  // the idle time after the load, before a user types
     // A second one of the same store shows its memory and the filter's own time per key.
     const long before = residentKib();
     ItemSearchIndex second;
-    second.Update(store(), usageCounts());
+    second.Update(store, model.usage);
     const long indexKib = residentKib() - before;
     std::printf("{\"items\": %zu, \"keys\": [", names.size());
     const char* separator = "";
@@ -158,12 +160,13 @@ int load(const QString& folder, bool searching) {
                                       if (phaseEnds.size() == 1)
                                           residentAfterPhase1 = residentKib();
                                   }});
-    MainWindow window;
+    LauncherModel model;
+    MainWindow window(model);
     window.show();
     while (!(window.storeLoaded() && window.isEnabled()))
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     if (searching) {
-        search(window);
+        search(window, model);
         return 0;
     }
     const long resident = residentKib();
@@ -175,15 +178,16 @@ int load(const QString& folder, bool searching) {
     std::printf(
         "{\"categories\": %d, \"items\": %d, \"phase1_ms\": %.3f, \"phase2_ms\": %.3f, "
         "\"icons_ms\": %.3f, \"phase1_rss_kib\": %ld, \"rss_kib\": %ld, \"peak_kib\": %ld}\n",
-        store().Categories.Count(),
-        [] {
+        model.store.Categories.Count(),
+        [&model] {
             int items = 0;
-            for (const std::int32_t count : store().Categories.ItemCounts)
+            for (const std::int32_t count : model.store.Categories.ItemCounts)
                 items += count;
             return items;
         }(),
-        milliseconds(phase1), milliseconds(phase2), milliseconds(iconNanoseconds(window)),
-        residentAfterPhase1, resident, usage.ru_maxrss);
+        milliseconds(phase1), milliseconds(phase2),
+        milliseconds(iconNanoseconds(window, model.store)), residentAfterPhase1, resident,
+        usage.ru_maxrss);
     return 0;
 }
 

@@ -12,6 +12,7 @@
 //       the launcher itself, on the program folder FOLDER (its "data" folder and the page
 //       view module beside it, when there is one).
 
+#include "launcher/app/launcher_model.h"
 #include "launcher/app/main_window.h"
 #include "launcher/core/app_state.h"
 #include "launcher/web/web_panel.h"
@@ -93,7 +94,8 @@ int RunLauncher(int argc, char** argv, const std::string& folder, const char* se
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     SetProgramFolderForTesting(folder);
-    MainWindow window;
+    LauncherModel model;
+    MainWindow window(model);
     window.show();
     while (!(window.storeLoaded() && window.isEnabled()))
         QApplication::processEvents(QEventLoop::AllEvents, 5);

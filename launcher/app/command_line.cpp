@@ -1,6 +1,6 @@
 #include "launcher/app/command_line.h"
 
-#include "launcher/app/main_window.h"
+#include "launcher/app/launcher_instance.h"
 #include "launcher/core/app_state.h"
 #include "platform/single_instance.h"
 

@@ -1,23 +1,19 @@
 #include "launcher/app/load_store.h"
 
 #include "base/numbers.h"
-#include "launcher/app/main_window.h"
-#include "launcher/core/app_state.h"
-#include "launcher/core/store.h"
+#include "launcher/app/launcher_model.h"
+#include "launcher/app/store_session.h"
 #include "launcher/core/store_files.h"
-#include "launcher/core/usage_counts.h"
 #include "launcher/items/category_panel.h"
-#include "launcher/items/item_icons.h"
-#include "launcher/items/item_views.h"
-#include "launcher/items/list_events.h"
-#include "launcher/items/search_panel.h"
+#include "launcher/items/icons/item_icons.h"
+#include "launcher/items/lists/category_list.h"
+#include "launcher/items/lists/item_views.h"
 #include "launcher/ui/progress_window.h"
 #include "launcher/ui/services.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 
 #include <QLabel>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -40,7 +36,7 @@ std::int64_t totalItems(const Store& store) {
     return total;
 }
 
-ProgressWindow* openProgress(MainWindow& window, const char* text) {
+ProgressWindow* openProgress(QWidget& window, const char* text) {
     ProgressWindow* progress = ProgressWindow::Open(&window);
     progress->label()->setText(QString::fromUtf8(text));
     platform::ProcessPendingEvents();
@@ -49,33 +45,32 @@ ProgressWindow* openProgress(MainWindow& window, const char* text) {
 
 // The lists show what could be read; what could not stays on the disk as it is, since no
 // save of this run writes a store file.
-void reportUnreadableFiles(MainWindow& window, const StoreLoad& load) {
+void reportUnreadableFiles(StoreSession& session, const StoreLoad& load) {
     if (!load.UnreadableFiles().empty()) {
-        window.keepStoreFiles();
+        session.keepFiles();
         ui::MessageBox(UnreadableFilesText(load.UnreadableFiles()), platform::kMbIconError,
                        "错误：");
     }
     if (!load.DamagedFiles().empty()) {
-        window.keepStoreFiles();
+        session.keepFiles();
         ui::MessageBox(DamagedFilesText(load.DamagedFiles()), platform::kMbIconError, "错误：");
     }
 }
 
 }  // namespace
 
-void LoadStore(MainWindow& window) {
+void LoadStore(QWidget& window, CategoryPanel& panel, StoreSession& session, LauncherModel& model) {
     const std::uint32_t start = platform::TickCount();
-    CategoryPanel& panel = window.panel();
-    AppState& state = panel.state();
+    AppState& state = model.state;
+    Store& store = model.store;
     state.OpenCategoryRow = -1;
     state.EditedItemRow = -1;
-    BindCategoryListSwapper(panel);
-    if (const platform::OsResult usage = usageCounts().Load(state.DataFolder + kUsageFileName);
-        !usage)
-        ui::MessageBox(UsageUnreadableText(usage), platform::kMbIconError, "错误：");
-    StoreLoad load(panel.store(), state.DataFolder);
+    panel.BindCategoryListSwapper();
+    if (const platform::OsResult read = model.usage.Load(state.DataFolder + kUsageFileName); !read)
+        ui::MessageBox(UsageUnreadableText(read), platform::kMbIconError, "错误：");
+    StoreLoad load(store, state.DataFolder);
     const std::int32_t count = load.Count();
-    panel.itemViews().assign(static_cast<std::size_t>(count) + 1, nullptr);
+    panel.views().Reset(count);
     ProgressWindow* progress = nullptr;
     if (count > 0) {
         window.setEnabled(false);
@@ -83,44 +78,43 @@ void LoadStore(MainWindow& window) {
     }
     for (std::int32_t n = 1; n <= count; ++n) {
         load.ReadCategory(n, platform::ProcessPendingEvents);
-        const std::int32_t slot = panel.store().Categories.SlotAt(n - 1);
-        AppendCategoryRow(panel, slot);
-        CreateItemView(panel, slot);
+        const std::int32_t slot = store.Categories.SlotAt(n - 1);
+        AppendCategoryRow(panel.categoryList(),
+                          store.Categories.Names[static_cast<std::size_t>(slot - 1)]);
+        panel.views().Create(slot);
         SetProgress(progress->progressBar(), count, n);
     }
-    window.markStoreLoaded();
-    FitCategoryColumn(panel);
+    session.markLoaded();
+    FitCategoryColumn(panel.categoryList(), store.Categories.Names);
     if (count > 0) {
         platform::WaitProcessingEvents(kPhasePauseMs);
         delete progress;
         const std::int64_t extra =
             std::max<std::int64_t>(0, millisecondsSince(start) - kPhasePauseMs);
-        FillItemViews(window, kPhasePauseMs, extra);
+        FillItemViews(window, store, panel.views(), kPhasePauseMs, extra);
         window.setEnabled(true);
         // Without a window manager nothing hands the activation back from the closed
         // progress window; the keyboard must reach the lists.
         if (window.isVisible())
             window.activateWindow();
     }
-    reportUnreadableFiles(window, load);
-    // The search index is made once the window is idle, before a user can type.
-    QTimer::singleShot(0, window.searchPanel(), &SearchPanel::PrepareIndex);
+    reportUnreadableFiles(session, load);
 }
 
-void FillItemViews(MainWindow& window, int delayMs, std::int64_t extraMs) {
+void FillItemViews(QWidget& window, const Store& store, const ItemViews& views, int delayMs,
+                   std::int64_t extraMs) {
     const std::uint32_t start = platform::TickCount();
-    CategoryPanel& panel = window.panel();
-    const Store& shown = panel.store();
-    const std::int64_t total = totalItems(shown);
+    const std::int64_t total = totalItems(store);
     if (total <= 0)
         return;
     ProgressWindow* progress = openProgress(window, "正在读取项目...");
     std::int64_t done = 0;
-    for (const std::int32_t slot : shown.Categories.Rows) {
-        SetFreshImageList(ItemViewOf(panel, slot));
-        const std::int32_t items = shown.Categories.ItemCounts[static_cast<std::size_t>(slot - 1)];
-        for (std::int32_t itemSlot = 1; itemSlot <= items; ++itemSlot) {
-            AppendItemRow(panel, slot, itemSlot);
+    for (const std::int32_t slot : store.Categories.Rows) {
+        QTreeWidget* view = views.Of(slot);
+        SetFreshImageList(view);
+        const std::int32_t count = store.Categories.ItemCounts[static_cast<std::size_t>(slot - 1)];
+        for (std::int32_t itemSlot = 1; itemSlot <= count; ++itemSlot) {
+            AppendItemRow(view, store.ItemsOf(slot).Item(itemSlot));
             SetProgress(progress->progressBar(), total, ++done);
             platform::ProcessPendingEvents();
         }

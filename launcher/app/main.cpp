@@ -1,6 +1,8 @@
 // The launcher: categories of launch items in one window, with a tray icon.
 
 #include "launcher/app/command_line.h"
+#include "launcher/app/launcher_instance.h"
+#include "launcher/app/launcher_model.h"
 #include "launcher/app/main_window.h"
 #include "launcher/core/data_location.h"
 #include "platform/single_instance.h"
@@ -101,7 +103,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(AppIcon());
     QApplication::setQuitOnLastWindowClosed(false);  // hidden in the tray is still running
 
-    MainWindow window(restarted);
+    LauncherModel model;
+    MainWindow window(model, restarted);
     if (command.search && !command.search->empty())
         window.SearchFor(*command.search);
     platform::OnTerminationRequest(&window, [&window] { window.destroyWindow(); });

@@ -1,9 +1,8 @@
 #include "launcher/app/program_commands.h"
 
-#include "launcher/app/main_window.h"
 #include "launcher/core/app_state.h"
 #include "launcher/core/backup.h"
-#include "launcher/core/settings.h"
+#include "launcher/items/lists/list_events.h"
 #include "launcher/shell/about_box.h"
 #include "launcher/shell/hotkey.h"
 #include "launcher/shell/settings_window.h"
@@ -17,9 +16,9 @@
 #include <QMenu>
 #include <QTextEdit>
 
-namespace {
+#include <utility>
 
-constexpr int kProgramGroup = 1;
+namespace {
 
 enum ProgramEntry { kSettingsEntry, kDataEntry, kHelpEntry, kAboutEntry, kUpdateEntry };
 
@@ -33,55 +32,88 @@ constexpr EntryText kEntries[] = {{"程序设置", "能修改程序运行环境�
                                   {"关于程序", "关于程序开发状态。"},
                                   {"检查更新", "验证是否有新版本。"}};
 
-void openSettingsWindow(MainWindow& window) {
-    SettingsWindowHost host;
-    host.mainWindow = &window;
-    host.rollerMenu = window.rollerMenu();
-    host.settings = &settings();
-    host.state = &appState();
-    host.outerSize = [&window] { return window.outerSize(); };
-    host.resizeOuter = [&window](QSize outer) { window.resizeOuter(outer); };
-    host.replaceHotkey = [](std::int32_t modifiers, std::int32_t key) {
-        UnregisterLauncherHotkey();
-        RegisterLauncherHotkey(modifiers, key);
-    };
-    host.hotkeySupport = [] { return platform::GlobalHotkeys::instance().support(); };
-    host.applyListSettings = [&window] { window.ApplySavedListSettings(); };
-    SettingsWindow::Open(std::move(host));
+}  // namespace
+
+QString HelpText() {
+    return QStringLiteral(
+        "描述：\r\n桌面凌乱已成往事，现在你只需要拖放需要使用的文件到本工具内就能生成类似与快捷方式"
+        "的项目。"
+        "当你需要操作某个文件的时候便能通过本工具快启动。\r\n此外你还能定义一些小工具，为启动项目添"
+        "加简单的脚本。"
+        "\r\n[支持WINDOWS任何文件，本程序只会在启动时读取数据库，从而确保效率。]\r\n\r\n\r\n\r\n"
+        "入门：你首先需要新建一个分类（步骤：在分类菜单内单击鼠标右键，弹出菜单选择 新建分类，"
+        "填上合适的名称点击确定即可），然后单击这个菜单，右面便会出现一个方框，"
+        "现在可以把需要使用的文件拖放到程序内部便能生成启动项目了（多个文件拖放时不会弹出设置，"
+        "工具会更具文件特征来默认设定，生成后你可以右击项目来进行修饰）。\r\n\r\n\r\n\r\n"
+        "其他：\r\n软件为开发阶段，如果你发现BUG或有建议请发送Email到 olvadi-support@example.com "
+        "。\r\n"
+        "感谢你使用本软件！！");
 }
 
-// The help covers the place of the item views; the web panel stays above it.
-void showHelp(MainWindow& window) {
-    window.infoBox()->setPlainText(HelpText());
-    window.infoBox()->show();
-    window.infoBox()->raise();
-    window.webPanel()->raise();
+ProgramCommands::ProgramCommands(ProgramCommandHost host, QObject* parent)
+    : QObject(parent), host_(std::move(host)), dataMenu_(new QMenu(host_.mainWindow)) {
+    RollerMenu* menu = host_.rollerMenu;
+    const int group = menu->groupCount() - 1;
+    for (const EntryText& entry : kEntries)
+        menu->addEntry(group, entry.caption, entry.tip);
+    connect(menu, &RollerMenu::entryClicked, this, [this](int group, int entry) {
+        if (group == kProgramGroup)
+            runEntry(entry);
+    });
+    dataMenu_->setObjectName("数据管理菜单");
+    connect(dataMenu_->addAction("&1.备份"), &QAction::triggered, this,
+            [this] { BackupOrRestore(DataCopy::Backup); });
+    connect(dataMenu_->addAction("&2.恢复"), &QAction::triggered, this,
+            [this] { BackupOrRestore(DataCopy::Restore); });
+    dataMenu_->addAction("&3.取消");  // closes the menu, nothing else
 }
 
-void runEntry(MainWindow& window, int entry) {
+void ProgramCommands::runEntry(int entry) {
     switch (entry) {
         case kSettingsEntry:
-            return openSettingsWindow(window);
+            return openSettingsWindow();
         case kDataEntry:
-            return ui::PopupMenu(window.dataMenu());
+            return ui::PopupMenu(dataMenu_);
         case kHelpEntry:
-            return showHelp(window);
+            return showHelp();
         case kAboutEntry:
             return ShowAboutBox();
         case kUpdateEntry:
-            return LaunchUpdater(appState(), [&window] { window.saveAll(); });
+            return LaunchUpdater(*host_.state, host_.saveAll);
     }
 }
 
-}  // namespace
+void ProgramCommands::openSettingsWindow() {
+    SettingsWindowHost window;
+    window.mainWindow = host_.mainWindow;
+    window.rollerMenu = host_.rollerMenu;
+    window.settings = host_.settings;
+    window.state = host_.state;
+    window.outerSize = host_.outerSize;
+    window.resizeOuter = host_.resizeOuter;
+    window.replaceHotkey = [state = host_.state](std::int32_t modifiers, std::int32_t key) {
+        UnregisterLauncherHotkey(*state);
+        RegisterLauncherHotkey(*state, modifiers, key);
+    };
+    window.hotkeySupport = [] { return platform::GlobalHotkeys::instance().support(); };
+    window.applyListSettings = host_.applyListSettings;
+    SettingsWindow::Open(std::move(window));
+}
 
-void BackupOrRestore(MainWindow& window, int mode) {
-    if (mode != kBackupMode && mode != kRestoreMode)
-        return;
-    const std::string data = appState().DataFolder;
-    const std::string backup = appState().BackupFolder;
-    window.saveAll();
-    if (mode == kBackupMode) {
+// The help covers the place of the item views; the web panel stays above it.
+void ProgramCommands::showHelp() {
+    host_.infoBox->setPlainText(HelpText());
+    host_.infoBox->show();
+    host_.infoBox->raise();
+    host_.webPanel->raise();
+}
+
+void ProgramCommands::BackupOrRestore(DataCopy copy) {
+    AppState& state = *host_.state;
+    const std::string data = state.DataFolder;
+    const std::string backup = state.BackupFolder;
+    host_.saveAll();
+    if (copy == DataCopy::Backup) {
         if (const platform::OsResult copied = BackUpDataFiles(data, backup); !copied)
             ui::MessageBox(
                 platform::WithReason("备份未完成：有数据文件无法复制到“" + backup + "”。",
@@ -106,29 +138,7 @@ void BackupOrRestore(MainWindow& window, int mode) {
             return;
     }
     // Nothing of this run may be written over the restored files on its way out.
-    appState().SkipSave = true;
-    appState().RestartRequested = true;
-    window.destroyWindow();
-}
-
-QMenu* MakeDataMenu(MainWindow& window) {
-    auto* menu = new QMenu(&window);
-    menu->setObjectName("数据管理菜单");
-    QObject::connect(menu->addAction("&1.备份"), &QAction::triggered, &window,
-                     [&window] { BackupOrRestore(window, kBackupMode); });
-    QObject::connect(menu->addAction("&2.恢复"), &QAction::triggered, &window,
-                     [&window] { BackupOrRestore(window, kRestoreMode); });
-    menu->addAction("&3.取消");  // closes the menu, nothing else
-    return menu;
-}
-
-void AddProgramEntries(MainWindow& window) {
-    RollerMenu* menu = window.rollerMenu();
-    const int group = menu->groupCount() - 1;
-    for (const EntryText& entry : kEntries)
-        menu->addEntry(group, entry.caption, entry.tip);
-    QObject::connect(menu, &RollerMenu::entryClicked, &window, [&window](int group, int entry) {
-        if (group == kProgramGroup)
-            runEntry(window, entry);
-    });
+    state.SkipSave = true;
+    state.RestartRequested = true;
+    host_.endLauncher();
 }

@@ -6,12 +6,18 @@
 
 #include <cstdlib>
 
-void ReadSettingsOrQuit() {
-    const std::string& path = appState().SettingsPath;
-    const SettingsFileRead read = ReadSettings(path, settings());
+void UseDataLocationOrQuit(AppState& state) {
+    if (const std::optional<platform::FolderFault> fault = FillAppStatePaths(state)) {
+        platform::ShowMessageBox(DataFolderFaultText(*fault), platform::kMbIconError, "错误：");
+        std::_Exit(0);  // at once, as for a second instance: nothing is saved
+    }
+}
+
+void ReadSettingsOrQuit(const std::string& path, Settings& settings) {
+    const SettingsFileRead read = ReadSettings(path, settings);
     switch (read.outcome) {
         case SettingsFileRead::Outcome::Loaded:
-            settings() = read.values;
+            settings = read.values;
             return;
         case SettingsFileRead::Outcome::NotOurs:
             platform::ShowMessageBox(SettingsFileErrorText(path), platform::kMbIconError,

@@ -19,11 +19,6 @@ std::string withTrailingSeparator(std::string folder) {
 
 }  // namespace
 
-AppState& appState() {
-    static AppState state;
-    return state;
-}
-
 std::string ProgramFolderOfExecutable() {
     if (!programFolderOverride().empty())
         return programFolderOverride();
@@ -34,8 +29,7 @@ void SetProgramFolderForTesting(const std::string& folder) {
     programFolderOverride() = withTrailingSeparator(folder);
 }
 
-std::optional<platform::FolderFault> FillAppStatePaths() {
-    AppState& state = appState();
+std::optional<platform::FolderFault> FillAppStatePaths(AppState& state) {
     state.ProgramFolder = ProgramFolderOfExecutable();
     state.ExeName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
     const qint64 pid = QCoreApplication::applicationPid();

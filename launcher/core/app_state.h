@@ -1,5 +1,6 @@
 #pragma once
-// The launcher's global state, read by every part of the launcher.
+// The launcher's state while it runs, beside the settings and the store. Rows count from 0
+// here as in the store and the list widgets; -1 is no row.
 
 #include "launcher/core/data_location.h"
 
@@ -7,26 +8,27 @@
 #include <optional>
 #include <string>
 
-struct AppState {
-    std::string ProgramFolder;            // folder of the running program, always ending in "/"
-    std::string ExeName;                  // file name of the running program
-    std::int32_t ProcessId = 0;           // -1 when the system gives 0
-    DataKind Data = DataKind::Portable;   // where the data lives (LocateData)
-    std::string DataFolder;               // the store, settings, usage counts and cookies
-    std::string BackupFolder;             // the backup of the data-management menu
-    std::string SettingsPath;             // DataFolder + "set.data"
-    std::string CategoryFilePath;         // DataFolder + "count.data"
-    std::string UpdaterPath;              // ProgramFolder + "update/update"
-    bool SkipSave = false;                // once set, nothing is written any more; never cleared
-    std::int32_t OpenCategoryRow = 0;     // 1-based row of the open category; -1 or 0 = none
-    std::int32_t EditedItemRow = 0;       // row of the item being edited; -1 = none
-    std::int32_t CategoryEditorMode = 0;  // 0 closed, 1 new category, 2 modify
-    std::int32_t ItemEditorMode = 0;      // 0 closed, 1 new item, 2 modify
-    bool RestartRequested = false;        // the destroy handler starts the launcher again instead
-    std::int32_t HotkeyId = 0;            // id of the registered global hotkey, 0 = none
-};
+// What an editor window is open for, as long as it is open.
+enum class EditorMode { Closed, New, Modify };
 
-AppState& appState();
+struct AppState {
+    std::string ProgramFolder;           // folder of the running program, always ending in "/"
+    std::string ExeName;                 // file name of the running program
+    std::int32_t ProcessId = 0;          // -1 when the system gives 0
+    DataKind Data = DataKind::Portable;  // where the data lives (LocateData)
+    std::string DataFolder;              // the store, settings, usage counts and cookies
+    std::string BackupFolder;            // the backup of the data-management menu
+    std::string SettingsPath;            // DataFolder + "set.data"
+    std::string CategoryFilePath;        // DataFolder + "count.data"
+    std::string UpdaterPath;             // ProgramFolder + "update/update"
+    bool SkipSave = false;               // once set, nothing is written any more; never cleared
+    std::int32_t OpenCategoryRow = -1;   // row of the open category in the category list
+    std::int32_t EditedItemRow = -1;     // row of the item being edited in its item view
+    EditorMode CategoryEditorMode = EditorMode::Closed;
+    EditorMode ItemEditorMode = EditorMode::Closed;
+    bool RestartRequested = false;  // the destroy handler starts the launcher again instead
+    std::int32_t HotkeyId = 0;      // id of the registered global hotkey, 0 = none
+};
 
 // The launcher's version, as the window's caption and the updater see it.
 inline constexpr const char* kLauncherVersion = "1.0.0.3";
@@ -38,7 +40,7 @@ void SetProgramFolderForTesting(const std::string& folder);
 
 // Fills the folder, program name, process id and the paths of the data files, which
 // LocateData decides. Gives the fault when the data folder cannot be used.
-[[nodiscard]] std::optional<platform::FolderFault> FillAppStatePaths();
+[[nodiscard]] std::optional<platform::FolderFault> FillAppStatePaths(AppState& state);
 
 // The program that starts this launcher with the session: the installed command when this
 // launcher is the installed one, else the running program itself.

@@ -7,17 +7,17 @@
 #include "launcher/core/store_files.h"
 #include "platform/files.h"
 
-Replacement SaveAll(int windowWidth, int windowHeight, SaveScope scope) {
-    const AppState& state = appState();
+Replacement SaveAll(const AppState& state, const Settings& settings, Store& store, int windowWidth,
+                    int windowHeight, SaveScope scope) {
     if (state.SkipSave)
         return {};
-    std::string settingsBytes = SettingsFileBytes(settings(), windowWidth, windowHeight);
+    std::string settingsBytes = SettingsFileBytes(settings, windowWidth, windowHeight);
     if (scope == SaveScope::SettingsOnly) {
         if (platform::IsReadOnlyFile(state.SettingsPath))
             return {{}, {state.SettingsPath}};
         return {platform::WriteWholeFile(state.SettingsPath, settingsBytes), {}};
     }
-    return ReplaceDataFiles(state.DataFolder, StoreFiles(store(), std::move(settingsBytes)));
+    return ReplaceDataFiles(state.DataFolder, StoreFiles(store, std::move(settingsBytes)));
 }
 
 std::string KeptFilesText(const std::vector<std::string>& paths) {

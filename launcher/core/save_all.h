@@ -5,6 +5,10 @@
 
 #include <string>
 
+struct AppState;
+struct Settings;
+struct Store;
+
 // What a save writes.
 enum class SaveScope {
     // The settings file alone: the store in memory is not the user's whole store (it was
@@ -16,10 +20,12 @@ enum class SaveScope {
 };
 
 // Writes the settings, with the main window's outer size, and (by scope) the store under
-// "data"; does nothing once SkipSave is set. A failure, with its reason, when the files could
-// not be written: the old ones are then in place, or a committed set that the next start puts
-// in place. Files that their owner made read-only are kept as they are and named.
-Replacement SaveAll(int windowWidth, int windowHeight, SaveScope scope);
+// the state's data folder; does nothing once the state's SkipSave is set. A failure, with
+// its reason, when the files could not be written: the old ones are then in place, or a
+// committed set that the next start puts in place. Files that their owner made read-only
+// are kept as they are and named.
+Replacement SaveAll(const AppState& state, const Settings& settings, Store& store, int windowWidth,
+                    int windowHeight, SaveScope scope);
 
 // The message shown when a save fails, naming the folder it could not write and why.
 std::string SaveFailedText(const std::string& dataFolder, const platform::OsResult& failure);

@@ -6,11 +6,81 @@
 #include "platform/files.h"
 #include "platform/profile_file.h"
 
+#include <string_view>
 #include <utility>
+#include <variant>
+#include <vector>
 
 namespace {
 
 constexpr const char* kSection = "data";
+constexpr const char* kMarkerKey = "Author";
+constexpr const char* kWidthKey = "Width";
+constexpr const char* kHeightKey = "Height";
+
+// Where the value of a key lives while the launcher runs, which is also its kind: the
+// marker, a side of the window's outer size (the window keeps it), or a flag ("1" or "0"),
+// a number or a text of Settings.
+struct Marker {};
+enum class WindowSide { Width, Height };
+using KeyField = std::variant<Marker, WindowSide, bool Settings::*, std::int32_t Settings::*,
+                              std::string Settings::*>;
+
+struct SettingsKey {
+    const char* name;
+    KeyField field;
+    std::string defaultValue;
+    bool inDefaultFile;  // whether the file made at the first start holds the key
+};
+
+// The keys of section "data" in the order the file holds them. A key that is missing reads
+// as its kind's empty value ("0" or ""), not as its default.
+const std::vector<SettingsKey>& settingsKeys() {
+    static const std::vector<SettingsKey> keys = {
+        {kMarkerKey, Marker{}, SettingsMarker, true},
+        {"Diaphaneity", &Settings::Diaphaneity, "0", true},
+        {kWidthKey, WindowSide::Width, std::to_string(kDesignedWindowSize.width), true},
+        {kHeightKey, WindowSide::Height, std::to_string(kDesignedWindowSize.height), true},
+        {"Ctrl", &Settings::Ctrl, "0", true},
+        {"Alt", &Settings::Alt, "0", true},
+        {"Shift", &Settings::Shift, "0", true},
+        {"Key", &Settings::Key, "0", true},
+        {"ClassFont", &Settings::ClassFont, "宋体", true},
+        {"ClassFontBold", &Settings::ClassFontBold, "0", true},
+        {"ClassFontColor", &Settings::ClassFontColor, "0", true},
+        {"ClassBgColor", &Settings::ClassBgColor, "33023", true},
+        {"ItemFont", &Settings::ItemFont, "宋体", true},
+        {"ItemFontBold", &Settings::ItemFontBold, "0", true},
+        {"ItemFontColor", &Settings::ItemFontColor, "0", false},
+    };
+    return keys;
+}
+
+// Reads the values of Settings that the file holds.
+void readValues(const base::ProfileDocument& file, Settings& values) {
+    for (const SettingsKey& key : settingsKeys()) {
+        if (const auto flag = std::get_if<bool Settings::*>(&key.field))
+            values.*(*flag) = ReadBooleanKey(file, key.name);
+        else if (const auto number = std::get_if<std::int32_t Settings::*>(&key.field))
+            values.*(*number) = ReadNumberKey(file, key.name);
+        else if (const auto text = std::get_if<std::string Settings::*>(&key.field))
+            values.*(*text) = ReadTextKey(file, key.name);
+    }
+}
+
+// The text a key is written with.
+std::string valueText(const SettingsKey& key, const Settings& values, int windowWidth,
+                      int windowHeight) {
+    if (std::holds_alternative<Marker>(key.field))
+        return SettingsMarker;
+    if (const auto side = std::get_if<WindowSide>(&key.field))
+        return std::to_string(*side == WindowSide::Width ? windowWidth : windowHeight);
+    if (const auto flag = std::get_if<bool Settings::*>(&key.field))
+        return values.*(*flag) ? "1" : "0";
+    if (const auto number = std::get_if<std::int32_t Settings::*>(&key.field))
+        return std::to_string(values.*(*number));
+    return values.*std::get<std::string Settings::*>(key.field);
+}
 
 // Makes folder and the folders above it that are missing. A folder above that cannot be
 // made shows in the failure of the one below it.
@@ -30,34 +100,11 @@ SettingsFileRead unavailable(platform::OsResult failure) {
 
 }  // namespace
 
-Settings& settings() {
-    static Settings values;
-    return values;
-}
-
 std::string SettingsDefaultText() {
-    // clang-format off
-    const std::string lines[] = {
-        "[data]",
-        std::string("Author=") + SettingsMarker,
-        "Diaphaneity=0",
-        "Width=600",
-        "Height=340",
-        "Ctrl=0",
-        "Alt=0",
-        "Shift=0",
-        "Key=0",
-        "ClassFont=宋体",
-        "ClassFontBold=0",
-        "ClassFontColor=0",
-        "ClassBgColor=33023",
-        "ItemFont=宋体",
-        "ItemFontBold=0",
-    };
-    // clang-format on
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\r\n";
+    std::string text = "[data]\r\n";
+    for (const SettingsKey& key : settingsKeys())
+        if (key.inDefaultFile)
+            text += std::string(key.name) + "=" + key.defaultValue + "\r\n";
     return base::EncodeCp936(text);
 }
 
@@ -87,23 +134,11 @@ SettingsFileRead LoadSettingsFile(const std::string& settingsPath) {
         return unavailable(platform::OsResult::Failure(text.errorNumber, settingsPath));
     const base::ProfileDocument file = base::ProfileDocument::FromText(std::move(text.text));
     SettingsFileRead read;
-    if (ReadTextKey(file, "Author") != SettingsMarker) {
+    if (ReadTextKey(file, kMarkerKey) != SettingsMarker) {
         read.outcome = SettingsFileRead::Outcome::NotOurs;
         return read;
     }
-    Settings& values = read.values;
-    values.Ctrl = ReadBooleanKey(file, "Ctrl");
-    values.Alt = ReadBooleanKey(file, "Alt");
-    values.Shift = ReadBooleanKey(file, "Shift");
-    values.Key = ReadNumberKey(file, "Key");
-    values.ClassFont = ReadTextKey(file, "ClassFont");
-    values.ClassFontBold = ReadBooleanKey(file, "ClassFontBold");
-    values.ClassFontColor = ReadNumberKey(file, "ClassFontColor");
-    values.ClassBgColor = ReadNumberKey(file, "ClassBgColor");
-    values.ItemFont = ReadTextKey(file, "ItemFont");
-    values.ItemFontBold = ReadBooleanKey(file, "ItemFontBold");
-    values.ItemFontColor = ReadNumberKey(file, "ItemFontColor");
-    values.Diaphaneity = ReadBooleanKey(file, "Diaphaneity");
+    readValues(file, read.values);
     return read;
 }
 
@@ -119,24 +154,13 @@ std::string SettingsUnavailableText(const std::string& settingsPath,
     return platform::WithReason(text + "。", failure.errorNumber());
 }
 
+WindowSize ReadSavedWindowSize(const base::ProfileDocument& file) {
+    return {ReadNumberKey(file, kWidthKey), ReadNumberKey(file, kHeightKey)};
+}
+
 std::string SettingsFileBytes(const Settings& values, int windowWidth, int windowHeight) {
-    auto flag = [](bool on) { return on ? "1" : "0"; };
-    auto number = [](std::int32_t n) { return std::to_string(n); };
     base::ProfileWriter file;
-    file.Set(kSection, "Author", SettingsMarker);
-    file.Set(kSection, "Diaphaneity", flag(values.Diaphaneity));
-    file.Set(kSection, "Width", number(windowWidth));
-    file.Set(kSection, "Height", number(windowHeight));
-    file.Set(kSection, "Ctrl", flag(values.Ctrl));
-    file.Set(kSection, "Alt", flag(values.Alt));
-    file.Set(kSection, "Shift", flag(values.Shift));
-    file.Set(kSection, "Key", number(values.Key));
-    file.Set(kSection, "ClassFont", values.ClassFont);
-    file.Set(kSection, "ClassFontBold", flag(values.ClassFontBold));
-    file.Set(kSection, "ClassFontColor", number(values.ClassFontColor));
-    file.Set(kSection, "ClassBgColor", number(values.ClassBgColor));
-    file.Set(kSection, "ItemFont", values.ItemFont);
-    file.Set(kSection, "ItemFontBold", flag(values.ItemFontBold));
-    file.Set(kSection, "ItemFontColor", number(values.ItemFontColor));
+    for (const SettingsKey& key : settingsKeys())
+        file.Set(kSection, key.name, valueText(key, values, windowWidth, windowHeight));
     return file.Bytes();
 }

@@ -2,6 +2,7 @@
 // The launcher's preferences: the file "data/set.data" and the record that holds its
 // values while the launcher runs.
 
+#include "launcher/core/window_size.h"
 #include "platform/os_result.h"
 
 #include <cstdint>
@@ -29,8 +30,6 @@ struct Settings {
     std::int32_t WidthMargin = 0;
     std::int32_t HeightMargin = 0;
 };
-
-Settings& settings();
 
 // The registry value that makes the launcher start with the system.
 inline constexpr const char* AutostartPath =
@@ -76,6 +75,9 @@ std::string SettingsFileErrorText(const std::string& settingsPath);
 // The message shown when the settings file cannot be made or read, naming it and the reason.
 std::string SettingsUnavailableText(const std::string& settingsPath,
                                     const platform::OsResult& failure);
+
+// The window's outer size that the file keeps ("Width", "Height"), as numbers are read.
+WindowSize ReadSavedWindowSize(const base::ProfileDocument& file);
 
 // The bytes of the settings file as the save writes it: fifteen keys in a fixed order.
 std::string SettingsFileBytes(const Settings& values, int windowWidth, int windowHeight);

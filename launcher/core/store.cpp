@@ -163,8 +163,3 @@ std::uint64_t Store::NewStoreVersion() {
 void Store::changed() {
     version_ = NewStoreVersion();
 }
-
-Store& store() {
-    static Store theStore;
-    return theStore;
-}

@@ -5,7 +5,9 @@
 // run: a deleted one leaves a free slot (InUse 0) that the next new one takes. Item slots
 // are per category. The category list and each item view show rows, and every row carries
 // the slot it shows; the row order is the user's order and the order that a save writes.
-// Rows count from 0, like the rows of the list widgets.
+// Rows count from 0, like the rows of the list widgets, in every part of the model (the
+// open category's row and the edited item's row of AppState too); only the files number
+// their entries from 1 (store_files.h).
 //
 // The widgets that show the store (each category slot's item view and the row swappers)
 // are not part of it: the UI keeps them in arrays of its own indexed by category slot and
@@ -110,6 +112,3 @@ private:
     std::uint64_t version_ = NewStoreVersion();
     static std::uint64_t NewStoreVersion();
 };
-
-// The launcher's one store.
-Store& store();

@@ -64,11 +64,6 @@ ItemUsage UsageCounts::Of(const std::string& itemPath) const {
     return found == usage_.end() ? ItemUsage{} : found->second;
 }
 
-UsageCounts& usageCounts() {
-    static UsageCounts counts;
-    return counts;
-}
-
 std::string UsageSaveFailedText(const platform::OsResult& failure) {
     return platform::WithReason("无法把启动次数保存到文件 " + failure.subject() +
                                     "，它们留在内存中，下次启动项目时再保存。",

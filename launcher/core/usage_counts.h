@@ -37,8 +37,6 @@ private:
     std::unordered_map<std::string, ItemUsage> usage_;
 };
 
-UsageCounts& usageCounts();
-
 // The message shown when the counts could not be saved.
 std::string UsageSaveFailedText(const platform::OsResult& failure);
 

@@ -1,14 +1,27 @@
 #include "launcher/items/category_panel.h"
 
-#include "launcher/items/category_editor.h"
-#include "launcher/items/item_commands.h"
-#include "launcher/items/item_drop.h"
-#include "launcher/items/item_editor.h"
-#include "launcher/items/list_events.h"
+#include "launcher/core/app_state.h"
+#include "launcher/core/settings.h"
+#include "launcher/core/store.h"
+#include "launcher/items/editors/category_editor.h"
+#include "launcher/items/editors/item_drop.h"
+#include "launcher/items/editors/item_editor.h"
+#include "launcher/items/launch/item_commands.h"
+#include "launcher/items/lists/category_list.h"
+#include "launcher/items/lists/cell_colour_painting.h"
+#include "launcher/items/lists/list_events.h"
+#include "launcher/items/lists/list_rows.h"
+#include "launcher/items/search/search_panel.h"
+#include "launcher/ui/colour_ref.h"
+#include "launcher/ui/roller_menu.h"
+#include "launcher/ui/services.h"
+#include "platform/message_box.h"
 
 #include <QMenu>
+#include <QTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -27,25 +40,194 @@ QMenu* makeMenu(QWidget* parent, const char* name, std::initializer_list<MenuEnt
     return menu;
 }
 
+// The selected row of the category list; shows "未选择分类!" and gives -1 when none is
+// selected.
+std::int32_t selectedCategoryRow(const QTreeWidget* list) {
+    const std::int32_t row = SelectedRow(list);
+    if (row < 0)
+        ui::MessageBox("未选择分类!", platform::kMbOk, "提示:");
+    return row;
+}
+
 }  // namespace
 
 CategoryPanel::CategoryPanel(const Widgets& widgets, Store& store, const Settings& settings,
-                             AppState& state, QObject* parent)
+                             AppState& state, UsageCounts& usage, QObject* parent)
     : QObject(parent),
       widgets_(widgets),
       store_(store),
       settings_(settings),
       state_(state),
+      usage_(usage),
+      views_(widgets.itemListTemplate, widgets.infoBox,
+             [this](QTreeWidget* view) { connectItemView(view); }),
+      open_(widgets.categoryList, widgets.infoBox, views_, store, settings, state),
       categoryMenu_(makeMenu(widgets.categoryList, "分类菜单",
-                             {{"&1.新建分类", [this] { NewCategory(*this); }},
-                              {"&2.修改分类", [this] { ModifyCategory(*this); }},
-                              {"&3.删除分类", [this] { DeleteCategory(*this); }}})),
+                             {{"&1.新建分类", [this] { NewCategory(); }},
+                              {"&2.修改分类", [this] { ModifyCategory(); }},
+                              {"&3.删除分类", [this] { DeleteCategory(); }}})),
       itemMenu_(makeMenu(widgets.categoryList, "项目菜单",
                          {{"&1.新建项目 (拖放文件,支持复数!)", ExplainNewItem},
-                          {"&2.修改项目", [this] { ModifyItemCommand(*this); }},
-                          {"&3.浏览目录", [this] { OpenItemFolder(*this); }},
-                          {"&4.删除项目", [this] { DeleteSelectedItem(*this); }}})) {
-    ConnectCategoryListEvents(*this);
+                          {"&2.修改项目", [this] { ModifyItem(); }},
+                          {"&3.浏览目录", [this] { OpenItemFolder(open_, store_); }},
+                          {"&4.删除项目", [this] { DeleteSelectedItem(open_, store_); }}})) {
+    connectCategoryList();
+    makeSearchPanel();
 }
 
-CategoryPanel::~CategoryPanel() = default;
+CategoryPanel::~CategoryPanel() {
+    delete searchPanel_;
+}
+
+SearchPanel* CategoryPanel::searchPanel() const {
+    return searchPanel_;
+}
+
+void CategoryPanel::connectCategoryList() {
+    QTreeWidget* list = widgets_.categoryList;
+    RollerMenu* roller = widgets_.rollerMenu;
+    ListMouse* mouse = ListMouse::Attach(list, RowExchange::Texts);
+    const auto clicked = [this, roller, list] { OnCategoryListClicked(open_, roller, list); };
+    connect(mouse, &ListMouse::clicked, this, clicked);
+    connect(list, &QTreeWidget::itemActivated, this, clicked);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this, [this, roller] {
+        if (roller->currentGroup() == kCategoryGroup)
+            ui::PopupMenu(categoryMenu_);
+    });
+    connect(roller, &RollerMenu::headerClicked, this, [this](int group) {
+        if (group == kProgramGroup)
+            open_.Hide();
+    });
+}
+
+void CategoryPanel::connectItemView(QTreeWidget* view) {
+    ListMouse* mouse = ListMouse::Attach(view, RowExchange::CaptionsAndImages);
+    mouse->Swapper().Bind(mouse->Rows(), [this](int pressRow, int, int releaseRow, int) {
+        OnItemRowsDragged(open_, store_, pressRow, releaseRow);
+    });
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, [this] { ui::PopupMenu(itemMenu_); });
+    // Enter on the focused row starts it even before any row was selected.
+    connect(view, &QTreeWidget::itemActivated, this, [this, view](QTreeWidgetItem* row) {
+        view->setCurrentItem(row);
+        launchSelected();
+    });
+}
+
+bool CategoryPanel::BindCategoryListSwapper() {
+    QTreeWidget* list = widgets_.categoryList;
+    ListMouse* mouse = ListMouse::Of(list);
+    return mouse->Swapper().Bind(
+        mouse->Rows(), [this, list](int pressRow, int, int releaseRow, int) {
+            OnCategoryRowsDragged(open_, store_, list, pressRow, releaseRow);
+        });
+}
+
+void CategoryPanel::NewCategory() {
+    CategoryEditorWindow::Open(
+        widgets_.mainWindow, state_, EditorMode::New, {}, [this](const std::string& name) {
+            CreateCategory(name, store_, views_, open_, widgets_.categoryList);
+        });
+}
+
+void CategoryPanel::ModifyCategory() {
+    const std::int32_t row = selectedCategoryRow(widgets_.categoryList);
+    if (row < 0)
+        return;
+    const std::int32_t slot = store_.Categories.SlotAt(row);
+    CategoryEditorWindow::Open(widgets_.mainWindow, state_, EditorMode::Modify,
+                               store_.Categories.Names[static_cast<std::size_t>(slot - 1)],
+                               [this, row](const std::string& name) {
+                                   RenameCategory(row, name, store_, widgets_.categoryList);
+                               });
+}
+
+void CategoryPanel::DeleteCategory() {
+    const std::int32_t row = selectedCategoryRow(widgets_.categoryList);
+    if (row >= 0)
+        RemoveCategory(row, store_, views_, open_, widgets_.categoryList);
+}
+
+void CategoryPanel::ModifyItem() {
+    if (state_.ItemEditorMode != EditorMode::Closed)
+        return;
+    const ItemSelection selection = SelectedItemOrMessage(open_, store_);
+    if (selection.itemSlot == 0)
+        return;
+    state_.EditedItemRow = selection.row;
+    openItemEditor(EditorMode::Modify,
+                   store_.ItemsOf(selection.categorySlot).Item(selection.itemSlot));
+}
+
+void CategoryPanel::DropItems(std::string_view text) {
+    ::DropItems(text, state_, open_, store_,
+                [this](const LaunchItem& pending) { openItemEditor(EditorMode::New, pending); });
+}
+
+void CategoryPanel::ApplyListFonts() {
+    QTreeWidget* list = widgets_.categoryList;
+    list->setFont(ui::ListFont(settings_.ClassFont, settings_.ClassFontBold));
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Text, FromColorRef(settings_.ClassFontColor));
+    list->setPalette(palette);
+    widgets_.itemListTemplate->setFont(ui::ListFont(settings_.ItemFont, settings_.ItemFontBold));
+}
+
+void CategoryPanel::ApplySavedListSettings() {
+    views_.SetFont(ui::ListFont(settings_.ItemFont, settings_.ItemFontBold),
+                   FromColorRef(settings_.ItemFontColor));
+    ClearCellColours(widgets_.categoryList);
+    widgets_.rollerMenu->openGroup(kCategoryGroup);
+    widgets_.rollerMenu->openGroup(kProgramGroup);
+    ApplyListFonts();
+}
+
+void CategoryPanel::launchSelected() {
+    LaunchSelectedItem(open_, store_, state_, usage_);
+}
+
+void CategoryPanel::openItemEditor(EditorMode mode, const LaunchItem& pendingItem) {
+    ItemEditorWindow::Open(widgets_.mainWindow, state_, mode, pendingItem,
+                           [this, mode](const LaunchItem& item) { saveEditedItem(mode, item); });
+}
+
+// A new item goes last in the open category; a modified one keeps its row.
+void CategoryPanel::saveEditedItem(EditorMode mode, const LaunchItem& item) {
+    const std::int32_t category = open_.Slot();
+    if (mode == EditorMode::New) {
+        store_.AddItem(category, item);
+        AppendItemRow(views_.Of(category), item);
+        return;
+    }
+    const std::int32_t row = state_.EditedItemRow;
+    if (const std::int32_t slot = store_.ItemsOf(category).SlotAt(row)) {
+        store_.ModifyItem(category, slot, item);
+        UpdateItemRow(views_.Of(category), row, item);
+    }
+}
+
+// Opens the hit's category with the hit selected, as a click on both would.
+bool CategoryPanel::showSearchHit(const SearchHit& hit) {
+    const std::vector<std::int32_t>& categoryRows = store_.Categories.Rows;
+    const auto found = std::find(categoryRows.begin(), categoryRows.end(), hit.categorySlot);
+    if (found == categoryRows.end())
+        return false;
+    const auto row = static_cast<std::int32_t>(found - categoryRows.begin());
+    widgets_.rollerMenu->openGroup(kCategoryGroup);
+    widgets_.categoryList->setCurrentItem(widgets_.categoryList->topLevelItem(row));
+    open_.Hide();
+    open_.Show(row);
+    QTreeWidget* view = views_.Of(hit.categorySlot);
+    if (view == nullptr)
+        return false;
+    view->setCurrentItem(view->topLevelItem(hit.itemRow));
+    return true;
+}
+
+void CategoryPanel::makeSearchPanel() {
+    searchPanel_ = new SearchPanel(
+        widgets_.mainWindow, widgets_.infoBox, store_, usage_, views_,
+        {[this](const SearchHit& hit) { return showSearchHit(hit); }, [this] { launchSelected(); },
+         [this] { OpenItemFolder(open_, store_); }, [this] { ui::PopupMenu(itemMenu_); }});
+}

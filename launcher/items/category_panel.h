@@ -1,21 +1,30 @@
 #pragma once
-// What the category list and the item views act on: the category list (the roller menu's
-// category group), the item-list template, the info box, one item view per category slot
-// and the two popup menus, together with the store they show and the settings and state
-// they follow. The window that owns the widgets hands them over; the panel never reaches
-// back into that window.
+// The items room as the main window sees it: the category list (the roller menu's category
+// group), the item views over the item area, the open category, the two popup menus and
+// the search, with the commands of the menus and the drop. It makes these parts, hands
+// each the narrow things it acts on and connects them to the lists' events; the window
+// that owns the widgets hands them over, and the panel never reaches back into it.
+
+#include "launcher/items/lists/item_views.h"
+#include "launcher/items/lists/open_category.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <cstdint>
-#include <vector>
+#include <string_view>
 
 class QMenu;
 class QTextEdit;
 class QTreeWidget;
 class QWidget;
 class RollerMenu;
+class SearchPanel;
+class UsageCounts;
 struct AppState;
+enum class EditorMode;
+struct LaunchItem;
+struct SearchHit;
 struct Settings;
 struct Store;
 
@@ -30,32 +39,57 @@ public:
         QTextEdit* infoBox = nullptr;
     };
 
-    // Connects the category list's events and makes the popup menus.
+    // Connects the category list's events and makes the popup menus and the search.
     CategoryPanel(const Widgets& widgets, Store& store, const Settings& settings, AppState& state,
-                  QObject* parent);
+                  UsageCounts& usage, QObject* parent);
+    // The search goes first: it reads the item views.
     ~CategoryPanel() override;
 
-    QWidget* mainWindow() const { return widgets_.mainWindow; }
-    RollerMenu* rollerMenu() const { return widgets_.rollerMenu; }
     QTreeWidget* categoryList() const { return widgets_.categoryList; }
-    QTreeWidget* itemListTemplate() const { return widgets_.itemListTemplate; }
-    QTextEdit* infoBox() const { return widgets_.infoBox; }
     QMenu* categoryMenu() const { return categoryMenu_; }
     QMenu* itemMenu() const { return itemMenu_; }
+    SearchPanel* searchPanel() const;
+    ItemViews& views() { return views_; }
+    OpenCategory& openCategory() { return open_; }
 
-    Store& store() const { return store_; }
-    const Settings& settings() const { return settings_; }
-    AppState& state() const { return state_; }
+    // Lets a drag in the category list swap two categories (once the store is loaded);
+    // false when that is so already.
+    bool BindCategoryListSwapper();
 
-    // The item view of each category slot (index = slot), filled as categories are made.
-    std::vector<QTreeWidget*>& itemViews() { return itemViews_; }
+    // The entries of the category list's popup menu: "&1.新建分类", "&2.修改分类",
+    // "&3.删除分类". Deleting needs no editor and asks nothing.
+    void NewCategory();
+    void ModifyCategory();
+    void DeleteCategory();
+    // "&2.修改项目": opens the item editor for the open category's selected item.
+    void ModifyItem();
+    // A drop of files on the window (item_drop.h).
+    void DropItems(std::string_view text);
+
+    // The list fonts and colours of the settings on the category list and the item-list
+    // template.
+    void ApplyListFonts();
+    // Saved list settings everywhere: the item views' font and colour, no category row
+    // highlighted, the roller menu's groups opened again, then the list fonts.
+    void ApplySavedListSettings();
 
 private:
+    void connectCategoryList();
+    void connectItemView(QTreeWidget* view);
+    void launchSelected();
+    void openItemEditor(EditorMode mode, const LaunchItem& pendingItem);
+    void saveEditedItem(EditorMode mode, const LaunchItem& item);
+    bool showSearchHit(const SearchHit& hit);
+    void makeSearchPanel();
+
     Widgets widgets_;
     Store& store_;
     const Settings& settings_;
     AppState& state_;
+    UsageCounts& usage_;
+    ItemViews views_;
+    OpenCategory open_;
     QMenu* categoryMenu_;
     QMenu* itemMenu_;
-    std::vector<QTreeWidget*> itemViews_;
+    QPointer<SearchPanel> searchPanel_;
 };

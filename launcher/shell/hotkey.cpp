@@ -9,14 +9,14 @@ std::int32_t HotkeyModifiers(bool ctrl, bool shift, bool alt) {
            (alt ? base::kHotkeyAlt : 0);
 }
 
-void RegisterLauncherHotkey(std::int32_t modifiers, std::int32_t key) {
+void RegisterLauncherHotkey(AppState& state, std::int32_t modifiers, std::int32_t key) {
     if (key <= 0 || modifiers <= 0)
         return;
     // A failure is silent: the id 0 matches no press.
-    appState().HotkeyId = platform::GlobalHotkeys::instance().Register(modifiers, key);
+    state.HotkeyId = platform::GlobalHotkeys::instance().Register(modifiers, key);
 }
 
-void UnregisterLauncherHotkey() {
-    if (appState().HotkeyId > 0)
-        platform::GlobalHotkeys::instance().Unregister(appState().HotkeyId);
+void UnregisterLauncherHotkey(const AppState& state) {
+    if (state.HotkeyId > 0)
+        platform::GlobalHotkeys::instance().Unregister(state.HotkeyId);
 }

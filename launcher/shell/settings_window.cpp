@@ -4,9 +4,11 @@
 #include "base/text_codec.h"
 #include "launcher/core/app_state.h"
 #include "launcher/core/settings.h"
+#include "launcher/core/window_size.h"
 #include "launcher/shell/hotkey.h"
 #include "launcher/ui/colour_picker.h"
 #include "launcher/ui/colour_ref.h"
+#include "launcher/ui/named_control.h"
 #include "launcher/ui/roller_menu.h"
 #include "launcher/ui/services.h"
 #include "platform/message_box.h"
@@ -22,22 +24,7 @@
 namespace {
 
 constexpr QSize kSettingsWindowSize(265, 275);
-constexpr QSize kMinimumMainSize(480, 272);
 constexpr const char* kNoHotkeyEntry = "关";
-
-template <typename Control>
-Control* place(QWidget* parent, const char* name, const char* text, QRect geometry) {
-    auto* control = new Control(QString::fromUtf8(text), parent);
-    control->setObjectName(name);
-    control->setGeometry(geometry);
-    return control;
-}
-
-QWidget* placeBare(QWidget* control, const char* name, QRect geometry) {
-    control->setObjectName(name);
-    control->setGeometry(geometry);
-    return control;
-}
 
 // The whole number of a size box: read like atof and cut towards zero, 0 for no number.
 int sizeOfText(const QString& text) {
@@ -71,8 +58,8 @@ SettingsWindow::SettingsWindow(SettingsWindowHost host)
     makeCategoryGroup();
     makeItemGroup();
     makeSizeGroup();
-    auto* save = place<QPushButton>(this, "按钮_保存设置", "保存设置", {54, 246, 65, 25});
-    auto* cancel = place<QPushButton>(this, "按钮_取消保存", "取消保存", {145, 246, 65, 25});
+    auto* save = ui::PlaceNew<QPushButton>(this, "按钮_保存设置", "保存设置", {54, 246, 65, 25});
+    auto* cancel = ui::PlaceNew<QPushButton>(this, "按钮_取消保存", "取消保存", {145, 246, 65, 25});
     connect(save, &QPushButton::clicked, this, &SettingsWindow::SaveSettings);
     connect(cancel, &QPushButton::clicked, this, &SettingsWindow::End);
     SetDefaultButton(save);
@@ -88,15 +75,17 @@ SettingsWindow::~SettingsWindow() {
 }
 
 void SettingsWindow::makeSystemGroup() {
-    auto* group = place<QGroupBox>(this, "分组框_系统设置", "系统设置", {2, 0, 260, 76});
-    place<QLabel>(group, "标签_注册热键", " 注册热键:", {5, 15, 250, 26});
-    ctrlBox_ = place<QCheckBox>(group, "选择框_Ctrl", "Ctrl", {76, 16, 48, 24});
-    altBox_ = place<QCheckBox>(group, "选择框_Alt", "Alt", {122, 16, 48, 24});
-    shiftBox_ = place<QCheckBox>(group, "选择框_Shift", "Shift", {161, 16, 56, 24});
+    auto* group = ui::PlaceNew<QGroupBox>(this, "分组框_系统设置", "系统设置", {2, 0, 260, 76});
+    ui::PlaceNew<QLabel>(group, "标签_注册热键", " 注册热键:", {5, 15, 250, 26});
+    ctrlBox_ = ui::PlaceNew<QCheckBox>(group, "选择框_Ctrl", "Ctrl", {76, 16, 48, 24});
+    altBox_ = ui::PlaceNew<QCheckBox>(group, "选择框_Alt", "Alt", {122, 16, 48, 24});
+    shiftBox_ = ui::PlaceNew<QCheckBox>(group, "选择框_Shift", "Shift", {161, 16, 56, 24});
     keyBox_ = new QComboBox(group);
-    placeBare(keyBox_, "组合框_热键单选", {209, 18, 40, 20});
-    autostartBox_ = place<QCheckBox>(group, "选择框_随系统启动", "随系统启动", {32, 42, 98, 24});
-    translucentBox_ = place<QCheckBox>(group, "选择框_窗口透明", "窗口透明", {129, 42, 98, 24});
+    ui::Place(keyBox_, "组合框_热键单选", {209, 18, 40, 20});
+    autostartBox_ =
+        ui::PlaceNew<QCheckBox>(group, "选择框_随系统启动", "随系统启动", {32, 42, 98, 24});
+    translucentBox_ =
+        ui::PlaceNew<QCheckBox>(group, "选择框_窗口透明", "窗口透明", {129, 42, 98, 24});
 }
 
 // When the desktop gives no global hotkey, a note right under the hotkey's group says so and
@@ -128,12 +117,15 @@ void SettingsWindow::showHotkeyNote() {
 }
 
 void SettingsWindow::makeCategoryGroup() {
-    auto* group = place<QGroupBox>(this, "分组框_分类风格", "分类字体与颜色", {2, 78, 260, 74});
-    place<QLabel>(group, "标签_背景颜色_分类", " 背景颜色:", {9, 15, 122, 25});
+    auto* group =
+        ui::PlaceNew<QGroupBox>(this, "分组框_分类风格", "分类字体与颜色", {2, 78, 260, 74});
+    ui::PlaceNew<QLabel>(group, "标签_背景颜色_分类", " 背景颜色:", {9, 15, 122, 25});
     categoryBackPicker_ = new ui::ColourPicker(group);
-    placeBare(categoryBackPicker_, "颜色选择器_分类背景颜色", {80, 18, 50, 20});
-    auto* choose = place<QPushButton>(group, "按钮_选择分类字体", "选择字体", {139, 16, 108, 22});
-    categoryPreview_ = place<QLabel>(group, "标签_分类预览", "[效果预览]", {72, 43, 116, 22});
+    ui::Place(categoryBackPicker_, "颜色选择器_分类背景颜色", {80, 18, 50, 20});
+    auto* choose =
+        ui::PlaceNew<QPushButton>(group, "按钮_选择分类字体", "选择字体", {139, 16, 108, 22});
+    categoryPreview_ =
+        ui::PlaceNew<QLabel>(group, "标签_分类预览", "[效果预览]", {72, 43, 116, 22});
     categoryPreview_->setAutoFillBackground(true);
     connect(categoryBackPicker_, &ui::ColourPicker::colourChanged, this,
             &SettingsWindow::UpdateFontPreviews);
@@ -141,24 +133,26 @@ void SettingsWindow::makeCategoryGroup() {
 }
 
 void SettingsWindow::makeItemGroup() {
-    auto* group = place<QGroupBox>(this, "分组框_项目风格", "项目字体与颜色", {2, 152, 260, 48});
-    itemPreview_ = place<QLabel>(group, "标签_项目预览", "[效果预览]", {16, 15, 116, 22});
-    auto* choose = place<QPushButton>(group, "按钮_选择项目字体", "选择字体", {139, 15, 108, 22});
+    auto* group =
+        ui::PlaceNew<QGroupBox>(this, "分组框_项目风格", "项目字体与颜色", {2, 152, 260, 48});
+    itemPreview_ = ui::PlaceNew<QLabel>(group, "标签_项目预览", "[效果预览]", {16, 15, 116, 22});
+    auto* choose =
+        ui::PlaceNew<QPushButton>(group, "按钮_选择项目字体", "选择字体", {139, 15, 108, 22});
     connect(choose, &QPushButton::clicked, this, [this] { chooseFont(itemFont_); });
 }
 
 void SettingsWindow::makeSizeGroup() {
-    auto* group = place<QGroupBox>(this, "分组框_窗口大小", "窗口大小", {2, 200, 260, 45});
-    place<QLabel>(group, "标签_宽度", " 宽度:", {5, 14, 105, 24});
+    auto* group = ui::PlaceNew<QGroupBox>(this, "分组框_窗口大小", "窗口大小", {2, 200, 260, 45});
+    ui::PlaceNew<QLabel>(group, "标签_宽度", " 宽度:", {5, 14, 105, 24});
     widthBox_ = new QLineEdit(group);
-    placeBare(widthBox_, "编辑框_宽度", {48, 16, 55, 20});
-    place<QLabel>(group, "标签_高度", " 高度:", {113, 14, 105, 24});
+    ui::Place(widthBox_, "编辑框_宽度", {48, 16, 55, 20});
+    ui::PlaceNew<QLabel>(group, "标签_高度", " 高度:", {113, 14, 105, 24});
     heightBox_ = new QLineEdit(group);
-    placeBare(heightBox_, "编辑框_高度", {156, 16, 55, 20});
-    auto* defaults = place<QPushButton>(group, "按钮_默认大小", "默认", {221, 13, 32, 25});
+    ui::Place(heightBox_, "编辑框_高度", {156, 16, 55, 20});
+    auto* defaults = ui::PlaceNew<QPushButton>(group, "按钮_默认大小", "默认", {221, 13, 32, 25});
     connect(defaults, &QPushButton::clicked, this, [this] {
-        widthBox_->setText("600");
-        heightBox_->setText("340");
+        widthBox_->setText(QString::number(kDesignedWindowSize.width));
+        heightBox_->setText(QString::number(kDesignedWindowSize.height));
     });
     // The labels are wider than their text and would cover the boxes: boxes stay on top.
     widthBox_->raise();
@@ -219,7 +213,7 @@ std::int32_t SettingsWindow::chosenKey() const {
 
 void SettingsWindow::SaveSettings() {
     const QSize size(sizeOfText(widthBox_->text()), sizeOfText(heightBox_->text()));
-    if (size.width() < kMinimumMainSize.width() || size.height() < kMinimumMainSize.height()) {
+    if (size.width() < kMinimumWindowSize.width || size.height() < kMinimumWindowSize.height) {
         ui::MessageBox(kSizeTooSmallText, platform::kMbOk, "提示：");
         return;
     }

@@ -30,9 +30,10 @@ int trayEventCode(QSystemTrayIcon::ActivationReason reason) {
 
 }  // namespace
 
-TrayIcon::TrayIcon(QWidget* window, const QString& tip)
+TrayIcon::TrayIcon(QWidget* window, const QString& tip, const AppState& state)
     : QObject(window),
       window_(window),
+      state_(state),
       icon_(new QSystemTrayIcon(window->windowIcon(), this)),
       menu_(new QMenu(window)) {
     menu_->setObjectName("托盘菜单");
@@ -73,7 +74,7 @@ bool TrayIcon::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TrayIcon::OnHotkeyEvent(std::int32_t id) {
-    if (window_->isEnabled() && id == appState().HotkeyId)
+    if (window_->isEnabled() && id == state_.HotkeyId)
         ToggleMainWindow();
 }
 

@@ -21,12 +21,14 @@ class QAction;
 class QMenu;
 class QSystemTrayIcon;
 class QWidget;
+struct AppState;
 
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
-    // The icon shows window's icon and the tip; it belongs to window.
-    TrayIcon(QWidget* window, const QString& tip);
+    // The icon shows window's icon and the tip; it belongs to window. The hotkey's id is the
+    // state's HotkeyId.
+    TrayIcon(QWidget* window, const QString& tip, const AppState& state);
     ~TrayIcon() override;
 
     QMenu* menu() const { return menu_; }
@@ -54,6 +56,7 @@ signals:
 
 private:
     QWidget* window_;
+    const AppState& state_;
     QSystemTrayIcon* icon_;
     QMenu* menu_;
     QAction* toggleEntry_;

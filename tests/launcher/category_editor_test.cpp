@@ -2,10 +2,10 @@
 // modify and delete, slot reuse, the messages, and the main window disabled exactly while
 // the editor is open.
 
-#include "launcher/items/category_editor.h"
+#include "launcher/items/editors/category_editor.h"
 #include "items_test_window.h"
-#include "launcher/items/item_icons.h"
-#include "launcher/items/list_rows.h"
+#include "launcher/items/icons/item_icons.h"
+#include "launcher/items/lists/list_rows.h"
 #include "platform/message_box.h"
 
 #include <QAction>
@@ -70,7 +70,7 @@ TEST(CategoryEditor, IsBuiltAsDesignedAndDisablesTheMainWindow) {
     EXPECT_TRUE(editor->nameBox()->text().isEmpty());
     EXPECT_FALSE(launcher.window->isEnabled());
     EXPECT_TRUE(editor->isEnabled());
-    EXPECT_EQ(appState().CategoryEditorMode, 1);
+    EXPECT_EQ(launcher.state().CategoryEditorMode, EditorMode::New);
 }
 
 TEST(CategoryEditor, EveryWayOfEndingItEnablesTheMainWindow) {
@@ -88,11 +88,11 @@ TEST(CategoryEditor, EveryWayOfEndingItEnablesTheMainWindow) {
         launcher.select(0);
         launcher.menu("&2.修改分类");
         ASSERT_NE(openEditor(), nullptr);
-        EXPECT_EQ(appState().CategoryEditorMode, 2);
+        EXPECT_EQ(launcher.state().CategoryEditorMode, EditorMode::Modify);
         end(openEditor());
         EXPECT_TRUE(editorGone());
         EXPECT_TRUE(launcher.window->isEnabled());
-        EXPECT_EQ(appState().CategoryEditorMode, 0);
+        EXPECT_EQ(launcher.state().CategoryEditorMode, EditorMode::Closed);
     }
     EXPECT_EQ(launcher.rows(), QStringList({"新:1", "游戏:2", "工具:3"}));
 }
@@ -116,12 +116,12 @@ TEST(CategoryEditor, NewCategoryGoesLastClosedAndFitsTheColumn) {
     ASSERT_TRUE(editorGone());
 
     EXPECT_EQ(launcher.rows(), QStringList({"办公:1", "游戏:2", "工具:3", "常用工具集合:4"}));
-    EXPECT_EQ(appState().OpenCategoryRow, -1);
+    EXPECT_EQ(launcher.state().OpenCategoryRow, -1);
     EXPECT_TRUE(launcher.window->infoBox()->isVisible());
     EXPECT_EQ(launcher.list->columnWidth(0), 12 * 8);  // 6 characters of 2 bytes each
     ASSERT_NE(launcher.view(4), nullptr);
     EXPECT_FALSE(launcher.view(4)->isVisible());
-    EXPECT_EQ(store().Categories.ItemCounts[3], 0);
+    EXPECT_EQ(launcher.store().Categories.ItemCounts[3], 0);
 }
 
 TEST(CategoryEditor, ModifyRenamesTheSelectedRowAfterReordering) {
@@ -141,7 +141,7 @@ TEST(CategoryEditor, ModifyRenamesTheSelectedRowAfterReordering) {
     editor->saveButton()->click();
     ASSERT_TRUE(editorGone());
     EXPECT_EQ(launcher.rows(), QStringList({"工具:3", "游戏:2", "办公室:1"}));
-    EXPECT_EQ(store().Categories.Names[0], "办公室");
+    EXPECT_EQ(launcher.store().Categories.Names[0], "办公室");
 }
 
 TEST(CategoryEditor, ModifyAndDeleteNeedASelectedRow) {
@@ -168,20 +168,20 @@ TEST(CategoryEditor, DeleteClosesTheOpenCategoryAndTheNextNewOneTakesItsSlot) {
     launcher.menu("&3.删除分类");
     EXPECT_EQ(launcher.rows(), QStringList({"办公:1", "游戏:2"}));
     EXPECT_EQ(SelectedRow(launcher.list), -1);  // no other row is chosen in its place
-    EXPECT_EQ(appState().OpenCategoryRow, -1);
+    EXPECT_EQ(launcher.state().OpenCategoryRow, -1);
     EXPECT_TRUE(launcher.window->infoBox()->isVisible());
     EXPECT_TRUE(launcher.window->infoBox()->toPlainText().isEmpty());
     EXPECT_EQ(lastView->topLevelItemCount(), 0);
     EXPECT_FALSE(lastView->isVisible());
-    EXPECT_EQ(store().Categories.InUse[2], 0);
-    EXPECT_EQ(store().ItemsOf(3).SlotCount(), 0);
+    EXPECT_EQ(launcher.store().Categories.InUse[2], 0);
+    EXPECT_EQ(launcher.store().ItemsOf(3).SlotCount(), 0);
 
-    const std::size_t views = launcher.window->panel().itemViews().size();
+    const auto views = launcher.window->findChildren<QTreeWidget*>().size();
     launcher.saveThroughEditor("&1.新建分类", "新的");
     EXPECT_EQ(launcher.rows(), QStringList({"办公:1", "游戏:2", "新的:3"}));
     EXPECT_EQ(launcher.view(3), lastView);
-    EXPECT_EQ(launcher.window->panel().itemViews().size(), views);
-    EXPECT_EQ(store().Categories.SlotCount(), 3);
+    EXPECT_EQ(launcher.window->findChildren<QTreeWidget*>().size(), views);  // none made
+    EXPECT_EQ(launcher.store().Categories.SlotCount(), 3);
     EXPECT_EQ(ImageListOf(lastView).Count(), 0);
 
     // Two categories may share a name; deleting the open one shows the blank hint box.

@@ -59,8 +59,8 @@ std::map<std::string, std::string> storeEntries(const std::string& dataFolder) {
     return entries;
 }
 
-QStringList shownCategories(MainWindow& window) {
-    return rowsOf(window.categoryList(), store().Categories.Rows);
+QStringList shownCategories(MainWindow& window, const Store& store) {
+    return rowsOf(window.categoryList(), store.Categories.Rows);
 }
 
 // Starts the launcher on the spoiled store, changes something and exits.
@@ -73,10 +73,10 @@ DamagedRun startChangeAndExit(ItemsTestLauncher& launcher) {
     const std::size_t boxesBefore = platform::ShownMessageBoxes().size();
     platform::SetNextMessageBoxAnswers({platform::kIdOk, platform::kIdOk, platform::kIdOk});
     MainWindow& window = launcher.start();
-    DamagedRun run{boxesSince(boxesBefore), shownCategories(window), {}};
-    for (const std::int32_t slot : store().Categories.Rows)
-        run.items.push_back(store().ItemsOf(slot).Rows.size());
-    store().AddCategory("新分类");
+    DamagedRun run{boxesSince(boxesBefore), shownCategories(window, launcher.store()), {}};
+    for (const std::int32_t slot : launcher.store().Categories.Rows)
+        run.items.push_back(launcher.store().ItemsOf(slot).Rows.size());
+    launcher.store().AddCategory("新分类");
     window.destroyWindow();
     return run;
 }
@@ -261,8 +261,8 @@ TEST(DamagedStore, ALinkedDataFileHasItsTargetWritten) {
     fs::create_symlink(elsewhere + "games.data", data + "data2.data");
 
     MainWindow& window = launcher.start();
-    EXPECT_EQ(shownCategories(window), (QStringList{"办公:1", "游戏:2"}));
-    store().AddItem(2, kTool);
+    EXPECT_EQ(shownCategories(window, launcher.store()), (QStringList{"办公:1", "游戏:2"}));
+    launcher.store().AddItem(2, kTool);
     window.destroyWindow();
 
     EXPECT_TRUE(fs::is_symlink(data + "data2.data"));
@@ -285,8 +285,8 @@ TEST(DamagedStore, AReadOnlyDataFileIsKeptAndNamed) {
     const std::string bytes = platform::ReadWholeFile(path, 1 << 20).bytes;
 
     MainWindow& window = launcher.start();
-    store().AddItem(2, kTool);
-    store().AddItem(1, kTool);
+    launcher.store().AddItem(2, kTool);
+    launcher.store().AddItem(1, kTool);
     const std::size_t boxesBefore = platform::ShownMessageBoxes().size();
     platform::SetNextMessageBoxAnswers({platform::kIdOk});
     window.destroyWindow();
@@ -314,7 +314,7 @@ TEST(DamagedStore, AnEmptyStagingFolderIsRemovedWithoutAWrongNotice) {
     MainWindow& window = launcher.start();
     EXPECT_TRUE(boxesSince(boxesBefore).empty());
     EXPECT_FALSE(fs::exists(launcher.dataFolder() + ".store-save"));
-    EXPECT_EQ(shownCategories(window), (QStringList{"办公:1", "游戏:2"}));
+    EXPECT_EQ(shownCategories(window, launcher.store()), (QStringList{"办公:1", "游戏:2"}));
     window.destroyWindow();
 }
 

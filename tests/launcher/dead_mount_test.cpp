@@ -3,10 +3,10 @@
 // shows the generic file icon, and the other items get their own icons.
 
 #include "items_test_window.h"
-#include "launcher/items/item_icon_lookups.h"
-#include "launcher/items/item_icons.h"
-#include "launcher/items/list_rows.h"
-#include "launcher/items/search_panel.h"
+#include "launcher/items/icons/item_icon_lookups.h"
+#include "launcher/items/icons/item_icons.h"
+#include "launcher/items/lists/list_rows.h"
+#include "launcher/items/search/search_panel.h"
 #include "platform/icon_test_files.h"
 #include "support/child_process.h"
 
@@ -94,7 +94,7 @@ TEST(DeadMount, TheWindowStaysResponsiveAndTheItemShowsTheGenericIcon) {
                             new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, "y"));
     EXPECT_TRUE(waitFor([&] { return window.searchPanel()->isVisible(); }, 2000));
 
-    QTreeWidget* view = window.panel().itemViews()[1];
+    QTreeWidget* view = window.panel().views().Of(1);
     ASSERT_EQ(view->topLevelItemCount(), 3);
     QTreeWidget scratch;
     const QImage generic = iconOfRow([&] {

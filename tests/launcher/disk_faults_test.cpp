@@ -13,8 +13,8 @@
 #include "launcher/core/save_all.h"
 #include "launcher/core/usage_counts.h"
 #include "launcher/items/category_panel.h"
-#include "launcher/items/item_commands.h"
-#include "launcher/items/item_views.h"
+#include "launcher/items/launch/item_commands.h"
+#include "launcher/items/lists/item_views.h"
 #include "launcher/web/cookie_store.h"
 #include "platform/files.h"
 #include "platform/http_exchange.h"
@@ -97,11 +97,11 @@ protected:
         }
         ::setenv("START_RECORD", (temp_.path() + "/record").toLocal8Bit().constData(), 1);
         window_ = &launcher_.start();
-        usageCounts().RecordStart("/usr/bin/earlier", 1000);
-        ASSERT_TRUE(usageCounts().Save());
+        launcher_.usage().RecordStart("/usr/bin/earlier", 1000);
+        ASSERT_TRUE(launcher_.usage().Save());
         UseCookieFile(cookieFile());
         FileCookie("kept", "1");
-        BackupOrRestore(*window_, kBackupMode);
+        window_->programCommands().BackupOrRestore(DataCopy::Backup);
         ASSERT_EQ(boxes().size(), 0u);
         backupBefore_ = filesIn(backupFolder());
         dataBefore_ = filesIn(launcher_.dataFolder());
@@ -199,7 +199,7 @@ protected:
 };
 
 TEST_P(DiskFaults, ASaveThatFailsKeepsTheOldFilesAndSaysSo) {
-    store().AddCategory("新分类");
+    launcher_.store().AddCategory("新分类");
     applyFault();
     platform::SetNextMessageBoxAnswers({platform::kIdOk});
     window_->saveAll();
@@ -209,10 +209,10 @@ TEST_P(DiskFaults, ASaveThatFailsKeepsTheOldFilesAndSaysSo) {
 }
 
 TEST_P(DiskFaults, ABackupThatFailsKeepsTheOldBackupAndSaysSo) {
-    store().AddCategory("新分类");
+    launcher_.store().AddCategory("新分类");
     applyFault();
     platform::SetNextMessageBoxAnswers({platform::kIdOk, platform::kIdOk});
-    BackupOrRestore(*window_, kBackupMode);
+    window_->programCommands().BackupOrRestore(DataCopy::Backup);
     EXPECT_EQ(boxes(),
               (std::vector<std::string>{
                   saveFailed(), box("提示：", platform::kMbIconError,
@@ -225,20 +225,20 @@ TEST_P(DiskFaults, ABackupThatFailsKeepsTheOldBackupAndSaysSo) {
 }
 
 TEST_P(DiskFaults, ARestoreThatFailsKeepsTheDataAndTheRunAndSaysSo) {
-    store().AddCategory("新分类");
+    launcher_.store().AddCategory("新分类");
     window_->saveAll();  // the data now differ from the backup
     dataBefore_ = filesIn(launcher_.dataFolder());
     applyFault();
     platform::SetNextMessageBoxAnswers({platform::kIdOk, platform::kIdOk});
-    BackupOrRestore(*window_, kRestoreMode);
+    window_->programCommands().BackupOrRestore(DataCopy::Restore);
     EXPECT_EQ(boxes(), (std::vector<std::string>{
                            saveFailed(),
                            box("提示：", platform::kMbIconError,
                                platform::WithReason("无法恢复备份：“" + launcher_.dataFolder() +
                                                         "”无法写入，数据没有改变。",
                                                     faultError()))}));
-    EXPECT_FALSE(appState().RestartRequested);
-    EXPECT_FALSE(appState().SkipSave);
+    EXPECT_FALSE(launcher_.state().RestartRequested);
+    EXPECT_FALSE(launcher_.state().SkipSave);
     EXPECT_EQ(filesIn(launcher_.dataFolder()), dataBefore_);
     EXPECT_EQ(filesIn(backupFolder()), backupBefore_);
     expectNothingLost("新分类");
@@ -249,23 +249,23 @@ TEST_P(DiskFaults, ARestoreThatFailsKeepsTheDataAndTheRunAndSaysSo) {
 TEST_P(DiskFaults, UsageCountsThatCannotBeSavedAreToldOnceAndKept) {
     const std::string program = temp_.path().toStdString() + "/program";
     fs::copy_file(START_RECORDER, program);
-    store().ItemsOf(2).Paths[0] = program;
-    CategoryPanel& panel = window_->panel();
-    ShowCategory(panel, 2);
-    QTreeWidget* view = ItemViewOf(panel, 2);
+    launcher_.store().ItemsOf(2).Paths[0] = program;
+    OpenCategory& open = window_->panel().openCategory();
+    open.Show(1);
+    QTreeWidget* view = open.View();
     view->setCurrentItem(view->topLevelItem(0));
     const std::string usageBefore = platform::ReadWholeFile(usageFile(), 1 << 20).bytes;
     applyFault();
     platform::SetNextMessageBoxAnswers({platform::kIdOk});
     for (int start = 0; start < 2; ++start) {
-        LaunchSelectedItem(panel);
+        LaunchSelectedItem(open, launcher_.store(), launcher_.state(), launcher_.usage());
         waitFor([] { return false; }, 100);  // the counts are written after the start
     }
     EXPECT_EQ(boxes(), std::vector<std::string>{box("错误：", platform::kMbIconError,
                                                     UsageSaveFailedText(failure(usageFile())))});
     EXPECT_EQ(platform::ReadWholeFile(usageFile(), 1 << 20).bytes, usageBefore);
     liftFault();
-    LaunchSelectedItem(panel);
+    LaunchSelectedItem(open, launcher_.store(), launcher_.state(), launcher_.usage());
     waitFor([] { return false; }, 100);
     UsageCounts saved;
     ASSERT_TRUE(saved.Load(usageFile()));

@@ -3,10 +3,10 @@
 // one item per local path, in drop order, with what a shortcut points to; the items come
 // back after a restart.
 
-#include "launcher/items/item_drop.h"
+#include "launcher/items/editors/item_drop.h"
 #include "items_test_window.h"
-#include "launcher/items/item_editor.h"
-#include "launcher/items/list_rows.h"
+#include "launcher/items/editors/item_editor.h"
+#include "launcher/items/lists/list_rows.h"
 #include "platform/lnk_test_files.h"
 #include "platform/message_box.h"
 #include "support/x_server.h"
@@ -75,7 +75,7 @@ TEST(ItemDrop, NeedsAnOpenCategoryAndNoOpenEditor) {
     EXPECT_EQ(platform::ShownMessageBoxes().back().title, "提示:");
 
     launcher.clickRow(1);
-    appState().ItemEditorMode = 1;
+    launcher.state().ItemEditorMode = EditorMode::New;
     launcher.drop({file, file});
     EXPECT_EQ(platform::ShownMessageBoxes().size(), 1u);
     EXPECT_TRUE(launcher.items(2).empty());
@@ -118,7 +118,7 @@ TEST(ItemDrop, AddsEveryPathAtTheEndInDropOrder) {
     EXPECT_EQ(view->topLevelItem(2)->text(0), "报告 一");
     for (int row = 2; row < 8; ++row)
         EXPECT_FALSE(view->topLevelItem(row)->icon(0).isNull()) << row;
-    EXPECT_EQ(store().Categories.ItemCounts[0], 8);
+    EXPECT_EQ(launcher.store().Categories.ItemCounts[0], 8);
 
     launcher.restart();
     EXPECT_EQ(launcher.items(1), expected);
@@ -129,14 +129,14 @@ TEST(ItemDrop, AFreedSlotIsTakenButTheRowGoesLast) {
     launcher.clickRow(0);
     launcher.view(1)->setCurrentItem(launcher.view(1)->topLevelItem(0));
     trigger(launcher.window->panel().itemMenu(), "&4.删除项目");
-    ASSERT_EQ(rowsOf(launcher.view(1), store().ItemsOf(1).Rows), QStringList({"乙:2"}));
+    ASSERT_EQ(rowsOf(launcher.view(1), launcher.store().ItemsOf(1).Rows), QStringList({"乙:2"}));
     EXPECT_EQ(SelectedRow(launcher.view(1)), -1);
 
     launcher.drop({launcher.make("新.txt"), launcher.make("又.txt")});
-    EXPECT_EQ(rowsOf(launcher.view(1), store().ItemsOf(1).Rows),
+    EXPECT_EQ(rowsOf(launcher.view(1), launcher.store().ItemsOf(1).Rows),
               QStringList({"乙:2", "新:1", "又:3"}));
-    EXPECT_EQ(store().ItemsOf(1).SlotCount(), 3);
-    EXPECT_EQ(store().Categories.ItemCounts[0], 3);
+    EXPECT_EQ(launcher.store().ItemsOf(1).SlotCount(), 3);
+    EXPECT_EQ(launcher.store().Categories.ItemCounts[0], 3);
 }
 
 TEST(ItemDrop, OnlyLocalFilesAreTaken) {

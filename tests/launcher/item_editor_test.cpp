@@ -2,13 +2,13 @@
 // "&2.修改项目", its controls, the icon picker on real program and icon files, the save
 // with its messages and icon number, and the main window enabled again however it ends.
 
-#include "launcher/items/item_editor.h"
+#include "launcher/items/editors/item_editor.h"
 #include "base/text_codec.h"
 #include "items_test_window.h"
-#include "launcher/items/item_drop.h"
-#include "launcher/items/item_icons.h"
-#include "launcher/items/item_views.h"
-#include "launcher/items/list_rows.h"
+#include "launcher/items/editors/item_drop.h"
+#include "launcher/items/icons/item_icons.h"
+#include "launcher/items/lists/item_views.h"
+#include "launcher/items/lists/list_rows.h"
 #include "launcher/ui/file_chooser.h"
 #include "platform/icon_test_files.h"
 #include "platform/icons.h"
@@ -100,7 +100,7 @@ struct EditorLauncher : LoadedLauncher {
     }
     // Drops one path and waits until the editor shows its icons.
     ItemEditorWindow* dropOne(const std::string& path) {
-        DropItems(window->panel(), path);
+        window->panel().DropItems(path);
         ItemEditorWindow* editor = openItemEditor();
         if (editor)
             waitFor([editor] { return editor->iconList()->topLevelItemCount() > 0; }, 2000);
@@ -156,12 +156,12 @@ TEST(ItemEditor, ADroppedFileOpensItAsDesigned) {
     EXPECT_EQ(editor->pathBox()->text().toStdString(), launcher.oneIcon);
     EXPECT_EQ(iconRows(editor), QStringList({"1"}));
     EXPECT_FALSE(launcher.window->isEnabled());
-    EXPECT_EQ(appState().ItemEditorMode, 1);
+    EXPECT_EQ(launcher.state().ItemEditorMode, EditorMode::New);
 
     // While it is open, drops, starts and a second editor are ignored.
     const std::size_t boxes = platform::ShownMessageBoxes().size();
-    DropItems(launcher.window->panel(), launcher.threeIcons);
-    ModifyItemCommand(launcher.window->panel());
+    launcher.window->panel().DropItems(launcher.threeIcons);
+    launcher.window->panel().ModifyItem();
     EXPECT_EQ(openItemEditor(), editor);
     EXPECT_EQ(platform::ShownMessageBoxes().size(), boxes);
     EXPECT_EQ(launcher.view(1)->topLevelItemCount(), 1);
@@ -205,8 +205,8 @@ TEST(ItemEditor, TheChosenIconRowIsTheSavedIconNumber) {
 
 TEST(ItemEditor, SaveRefusesAnEmptyNameOrPath) {
     EditorLauncher launcher;
-    store().AddItem(1, {"无路径", "", "", "", "", -1});
-    AppendItemRow(launcher.window->panel(), 1, 2);
+    launcher.store().AddItem(1, {"无路径", "", "", "", "", -1});
+    AppendItemRow(launcher.view(1), launcher.store().ItemsOf(1).Item(2));
     const struct {
         int row;
         bool clearName;
@@ -232,7 +232,7 @@ TEST(ItemEditor, SaveRefusesAnEmptyNameOrPath) {
         editor->button("按钮_取消保存")->click();
         ASSERT_TRUE(itemEditorGone());
     }
-    EXPECT_EQ(store().ItemsOf(1).Item(1).Name, "甲");
+    EXPECT_EQ(launcher.store().ItemsOf(1).Item(1).Name, "甲");
 }
 
 TEST(ItemEditor, TypedTextIsSavedAndDefaultNamePutsTheBoxesBack) {
@@ -256,8 +256,9 @@ TEST(ItemEditor, TypedTextIsSavedAndDefaultNamePutsTheBoxesBack) {
     const int images = ImageListOf(launcher.view(1)).Count();
     QTest::keyClick(editor->nameBox(), Qt::Key_Return);
     ASSERT_TRUE(itemEditorGone());
-    EXPECT_EQ(store().ItemsOf(1).Item(1), (LaunchItem{"新名字", "/bin/true", "-x \"a b\"",
-                                                      "行一\r\n行二\r\n行三", "/bin/true", -1}));
+    EXPECT_EQ(
+        launcher.store().ItemsOf(1).Item(1),
+        (LaunchItem{"新名字", "/bin/true", "-x \"a b\"", "行一\r\n行二\r\n行三", "/bin/true", -1}));
     EXPECT_EQ(launcher.view(1)->topLevelItem(0)->text(0), "新名字");
     EXPECT_EQ(ImageListOf(launcher.view(1)).Count(), images + 1);
 }
@@ -267,14 +268,14 @@ TEST(ItemEditor, AnUntouchedModifyKeepsEveryByteAndAppendsAnImage) {
     std::string script;
     while (script.size() < 1024 * 1024)
         script += "echo \"第 " + std::to_string(script.size()) + " 行\"\r\n\n\r";
-    store().ItemsOf(1).Scripts[0] = script;
-    const LaunchItem before = store().ItemsOf(1).Item(1);
+    launcher.store().ItemsOf(1).Scripts[0] = script;
+    const LaunchItem before = launcher.store().ItemsOf(1).Item(1);
     const int images = ImageListOf(launcher.view(1)).Count();
     ItemEditorWindow* editor = launcher.modify(0);
     ASSERT_NE(editor, nullptr);
     editor->button("按钮_确定保存")->click();
     ASSERT_TRUE(itemEditorGone());
-    EXPECT_TRUE(store().ItemsOf(1).Item(1) == before);  // not printed: a megabyte of text
+    EXPECT_TRUE(launcher.store().ItemsOf(1).Item(1) == before);  // not printed: a megabyte of text
     EXPECT_EQ(ImageListOf(launcher.view(1)).Count(), images + 1);
 }
 
@@ -283,7 +284,7 @@ TEST(ItemEditor, AnUntouchedModifyKeepsEveryByteAndAppendsAnImage) {
 TEST(ItemEditor, BytesNotOfCodePage936ShowAsReplacementAndSurviveAnEdit) {
     EditorLauncher launcher;
     const std::string kept = base::DecodeCp936("\x81");  // a lone lead byte
-    ItemTable& items = store().ItemsOf(1);
+    ItemTable& items = launcher.store().ItemsOf(1);
     items.Names[0] = "甲" + kept + " 乙";
     items.Cmds[0] = "-x" + kept + " y";
     items.Scripts[0] = "echo " + kept + " 1\r\n行二";
@@ -381,7 +382,7 @@ TEST(ItemEditor, EveryWayOfEndingItEnablesTheMainWindow) {
         end(editor);
         EXPECT_TRUE(itemEditorGone());
         EXPECT_TRUE(launcher.window->isEnabled());
-        EXPECT_EQ(appState().ItemEditorMode, 0);
+        EXPECT_EQ(launcher.state().ItemEditorMode, EditorMode::Closed);
     }
     // Told to end while the editor is open, the launcher still saves the whole store.
     ASSERT_NE(launcher.modify(0), nullptr);

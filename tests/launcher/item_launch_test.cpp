@@ -3,8 +3,9 @@
 // desktop opener, and records how each was started.
 
 #include "items_test_window.h"
-#include "launcher/items/item_commands.h"
-#include "launcher/items/item_views.h"
+#include "launcher/core/usage_counts.h"
+#include "launcher/items/launch/item_commands.h"
+#include "launcher/items/lists/item_views.h"
 #include "platform/message_box.h"
 #include "platform/shell_open.h"
 #include "support/start_record.h"
@@ -38,7 +39,7 @@ struct LaunchLauncher : ItemsTestLauncher {
         start();
         openCategoryGroup();
         click(window->categoryList(), rowCentre(window->categoryList(), 0));
-        view = window->panel().itemViews()[1];
+        view = window->panel().views().Of(1);
     }
     ~LaunchLauncher() {
         ::setenv("PATH", path.c_str(), 1);
@@ -87,8 +88,9 @@ TEST(LaunchItem, StartsProgramsInTheirFolderAndOpensTheRest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item.Name);
-        store().AddItem(1, c.item);
-        AppendItemRow(launcher.window->panel(), 1, store().ItemsOf(1).Rows.back());
+        launcher.store().AddItem(1, c.item);
+        AppendItemRow(launcher.view,
+                      launcher.store().ItemsOf(1).Item(launcher.store().ItemsOf(1).Rows.back()));
         const int row = launcher.view->topLevelItemCount() - 1;
         // Enter on the focused row and a double click start an item alike.
         if (row % 2 == 0) {
@@ -106,24 +108,27 @@ TEST(LaunchItem, StartsProgramsInTheirFolderAndOpensTheRest) {
         ASSERT_TRUE(start);
         EXPECT_EQ(start->argv, c.argv);
         EXPECT_EQ(start->folder, c.folder);
-        EXPECT_EQ(store().ItemsOf(1).Paths.back(), c.storedPath);
+        EXPECT_EQ(launcher.store().ItemsOf(1).Paths.back(), c.storedPath);
     }
     EXPECT_EQ(launcher.boxes(), 0u);
 }
 
 TEST(LaunchItem, NothingStartsWhileTheItemEditorIsOpenOrNoItemIsSelected) {
     LaunchLauncher launcher({{"gone", "/no/such/program", "", "", "", -1}});
-    CategoryPanel& panel = launcher.window->panel();
-    LaunchSelectedItem(panel);  // no row selected
+    const auto launch = [&] {
+        LaunchSelectedItem(launcher.window->panel().openCategory(), launcher.store(),
+                           launcher.state(), launcher.usage());
+    };
+    launch();  // no row selected
     launcher.select(0);
-    appState().ItemEditorMode = 1;
-    LaunchSelectedItem(panel);
+    launcher.state().ItemEditorMode = EditorMode::New;
+    launch();
     EXPECT_EQ(launcher.boxes(), 0u);
 
     // Only the shell's own message tells of a path that is gone.
-    appState().ItemEditorMode = 0;
+    launcher.state().ItemEditorMode = EditorMode::Closed;
     platform::SetNextMessageBoxAnswers({platform::kIdOk});
-    LaunchSelectedItem(panel);
+    launch();
     ASSERT_EQ(launcher.boxes(), 1u);
     EXPECT_NE(platform::ShownMessageBoxes().back().text.find("/no/such/program"),
               std::string::npos);
@@ -132,11 +137,11 @@ TEST(LaunchItem, NothingStartsWhileTheItemEditorIsOpenOrNoItemIsSelected) {
 TEST(ItemMenu, BrowseOpensTheItemsFolder) {
     LaunchLauncher launcher({});
     const std::string& tools = launcher.tools;
-    store().AddItem(1, {"prog", launcher.program, "", "", "", -1});
-    store().AddItem(1, {"games", tools + "/Games/", "", "", "", -1});
+    launcher.store().AddItem(1, {"prog", launcher.program, "", "", "", -1});
+    launcher.store().AddItem(1, {"games", tools + "/Games/", "", "", "", -1});
     CategoryPanel& panel = launcher.window->panel();
     for (std::int32_t slot : {1, 2})
-        AppendItemRow(panel, 1, slot);
+        AppendItemRow(launcher.view, launcher.store().ItemsOf(1).Item(slot));
     const std::pair<int, std::string> cases[] = {{0, tools + "/"}, {1, tools + "/Games"}};
     for (const auto& [row, folder] : cases) {
         launcher.select(row);
@@ -157,11 +162,11 @@ TEST(ItemMenu, BrowseAndDeleteNeedAnOpenCategoryAndASelectedItem) {
         launcher.view->setCurrentItem(nullptr);
         trigger(panel.itemMenu(), entry);
         EXPECT_EQ(platform::ShownMessageBoxes().back().text, "未选择项目!");
-        HideOpenCategory(panel);
+        panel.openCategory().Hide();
         trigger(panel.itemMenu(), entry);
         EXPECT_EQ(platform::ShownMessageBoxes().back().text, "未选择分类!");
         EXPECT_EQ(platform::ShownMessageBoxes().back().title, "提示:");
-        ShowCategory(panel, 1);
+        panel.openCategory().Show(0);
     }
     EXPECT_EQ(launcher.view->topLevelItemCount(), 1);
     EXPECT_FALSE(fs::exists(launcher.record));

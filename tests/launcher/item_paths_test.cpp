@@ -1,7 +1,7 @@
 // The path rules of launch items on real files: folder tests that shorten the caller's
 // text, the start folder, the default name, the type text and the paths of a drop.
 
-#include "launcher/items/item_paths.h"
+#include "launcher/items/launch/item_paths.h"
 
 #include <QDir>
 #include <QTemporaryDir>

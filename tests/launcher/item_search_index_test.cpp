@@ -3,7 +3,7 @@
 
 #include "launcher/core/store.h"
 #include "launcher/core/usage_counts.h"
-#include "launcher/items/item_search.h"
+#include "launcher/items/search/item_search.h"
 
 #include <QTemporaryDir>
 

@@ -9,7 +9,7 @@
 #include "launcher/core/store.h"
 #include "launcher/core/store_files.h"
 #include "launcher/items/category_panel.h"
-#include "launcher/items/cell_colour_painting.h"
+#include "launcher/items/lists/cell_colour_painting.h"
 #include "launcher/ui/progress_window.h"
 #include "launcher/ui/roller_menu.h"
 #include "launcher_test_support.h"
@@ -96,13 +96,16 @@ inline std::map<std::string, std::string> storeFileBytes(
 struct ItemsTestLauncher {
     LauncherTestFolders folders;
     FakeClock clock;
+    LauncherModel model;
     std::unique_ptr<MainWindow> window;
 
+    AppState& state() { return model.state; }
+    Settings& settings() { return model.settings; }
+    Store& store() { return model.store; }
+    const Store& store() const { return model.store; }
+    UsageCounts& usage() { return model.usage; }
+
     explicit ItemsTestLauncher(const std::vector<TestCategory>& categories = {}) {
-        appState() = AppState{};
-        settings() = Settings{};
-        store() = Store{};
-        ClearCellColours();
         SetProgramFolderForTesting(folders.programPath().toStdString());
         writeStore(categories);
     }
@@ -133,7 +136,7 @@ struct ItemsTestLauncher {
 
     // Makes the main window without showing it: the store is not loaded yet.
     MainWindow& make() {
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<MainWindow>(model);
         return *window;
     }
 
@@ -244,18 +247,15 @@ struct LoadedLauncher : ItemsTestLauncher {
         openCategoryGroup();
     }
     void clickRow(int row) { click(list, rowCentre(list, row)); }
-    QTreeWidget* view(int slot) const { return window->panel().itemViews()[slot]; }
+    QTreeWidget* view(int slot) const { return window->panel().views().Of(slot); }
 
     // Saves as an exit does, then starts anew on the same program folder as the next run
-    // would: fresh state, an empty store until the load, and a runtime folder of its own
+    // would: a fresh model, an empty store until the load, and a runtime folder of its own
     // (this process keeps the first window's single-instance lock).
     void restart() {
         window->saveAll();
         ItemsTestLauncher::window.reset();
-        appState() = AppState{};
-        settings() = Settings{};
-        store() = Store{};
-        ClearCellColours();
+        model = LauncherModel{};
         QDir(folders.runtimePath()).mkpath("next");
         QFile::setPermissions(folders.runtimePath() + "/next", QFileDevice::ReadOwner |
                                                                    QFileDevice::WriteOwner |

@@ -3,10 +3,11 @@
 // the category column's width, the popup menus and the update of an item row.
 
 #include "items_test_window.h"
-#include "launcher/items/item_icons.h"
-#include "launcher/items/item_views.h"
-#include "launcher/items/list_events.h"
-#include "launcher/items/list_rows.h"
+#include "launcher/items/icons/item_icons.h"
+#include "launcher/items/lists/category_list.h"
+#include "launcher/items/lists/item_views.h"
+#include "launcher/items/lists/list_events.h"
+#include "launcher/items/lists/list_rows.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -40,7 +41,7 @@ TEST(CategoryList, ClicksOpenAndCloseCategories) {
     QTreeWidget* list = launcher.list;
 
     launcher.clickRow(0);
-    EXPECT_EQ(appState().OpenCategoryRow, 1);
+    EXPECT_EQ(launcher.state().OpenCategoryRow, 0);
     EXPECT_TRUE(launcher.view(1)->isVisible());
     EXPECT_FALSE(window.infoBox()->isVisible());
     EXPECT_EQ(window.focusWidget(), launcher.view(1));
@@ -50,12 +51,12 @@ TEST(CategoryList, ClicksOpenAndCloseCategories) {
     // A click on the open row does nothing: the view stays and the focus is not moved.
     list->setFocus();
     launcher.clickRow(0);
-    EXPECT_EQ(appState().OpenCategoryRow, 1);
+    EXPECT_EQ(launcher.state().OpenCategoryRow, 0);
     EXPECT_TRUE(launcher.view(1)->isVisible());
     EXPECT_EQ(window.focusWidget(), list);
 
     launcher.clickRow(1);
-    EXPECT_EQ(appState().OpenCategoryRow, 2);
+    EXPECT_EQ(launcher.state().OpenCategoryRow, 1);
     EXPECT_FALSE(launcher.view(1)->isVisible());
     EXPECT_TRUE(launcher.view(2)->isVisible());
     EXPECT_NE(paintedBack(list, 0), kOpenRowBack);
@@ -63,18 +64,19 @@ TEST(CategoryList, ClicksOpenAndCloseCategories) {
 
     // Empty space below the rows: the category closes and the hint box comes back, blank.
     click(list, QPoint(10, list->viewport()->height() - 3));
-    EXPECT_EQ(appState().OpenCategoryRow, -1);
+    EXPECT_EQ(launcher.state().OpenCategoryRow, -1);
     EXPECT_FALSE(launcher.view(2)->isVisible());
     EXPECT_TRUE(window.infoBox()->isVisible());
     EXPECT_EQ(window.infoBox()->toPlainText(), "");
-    EXPECT_TRUE(CellColours().Entries().empty());
+    ASSERT_NE(CellColoursOf(list), nullptr);
+    EXPECT_TRUE(CellColoursOf(list)->Entries().empty());
     EXPECT_NE(paintedBack(list, 1), kOpenRowBack);
 }
 
 TEST(CategoryList, ClearedColoursComeBackOnlyWithAnotherCategory) {
     LoadedLauncher launcher(threeCategories());
     launcher.clickRow(0);
-    ClearCellColours();
+    ClearCellColours(launcher.list);
     EXPECT_NE(paintedBack(launcher.list, 0), kOpenRowBack);
     launcher.clickRow(0);
     EXPECT_NE(paintedBack(launcher.list, 0), kOpenRowBack);
@@ -85,14 +87,15 @@ TEST(CategoryList, ClearedColoursComeBackOnlyWithAnotherCategory) {
 TEST(CategoryList, TheProgramGroupIgnoresClicksAndItsHeaderClosesTheCategory) {
     LoadedLauncher launcher(threeCategories());
     launcher.clickRow(1);
-    ASSERT_EQ(appState().OpenCategoryRow, 2);
+    ASSERT_EQ(launcher.state().OpenCategoryRow, 1);
 
     launcher.window->rollerMenu()->openGroup(1);
-    OnCategoryListClicked(launcher.window->panel());
-    EXPECT_EQ(appState().OpenCategoryRow, 2);
+    OnCategoryListClicked(launcher.window->panel().openCategory(), launcher.window->rollerMenu(),
+                          launcher.window->categoryList());
+    EXPECT_EQ(launcher.state().OpenCategoryRow, 1);
 
     emit launcher.window->rollerMenu()->headerClicked(1);
-    EXPECT_EQ(appState().OpenCategoryRow, -1);
+    EXPECT_EQ(launcher.state().OpenCategoryRow, -1);
     EXPECT_FALSE(launcher.view(2)->isVisible());
     EXPECT_TRUE(launcher.window->infoBox()->isVisible());
 }
@@ -104,7 +107,7 @@ TEST(CategoryList, TheKeyboardOpensACategoryAndMovesInItsItems) {
     launcher.list->setCurrentItem(launcher.list->topLevelItem(1));
     keyClick(launcher.list, Qt::Key_Up);
     keyClick(launcher.list, Qt::Key_Return);
-    ASSERT_EQ(appState().OpenCategoryRow, 1);
+    ASSERT_EQ(launcher.state().OpenCategoryRow, 0);
     QTreeWidget* view = launcher.view(1);
     EXPECT_EQ(QApplication::focusWidget(), view);
 
@@ -120,24 +123,25 @@ TEST(RowSwapper, CategoriesSwapOnlyByADragWhileOneIsOpen) {
     const QStringList loaded{"办公:1", "游戏:2", "工具:3"};
 
     drag(list, 0, 2);  // no category is open
-    EXPECT_EQ(rowsOf(list, store().Categories.Rows), loaded);
+    EXPECT_EQ(rowsOf(list, launcher.store().Categories.Rows), loaded);
 
     launcher.clickRow(0);
     // A press and a release without a move in between is no drag.
     sendMouse(list, QEvent::MouseButtonPress, rowCentre(list, 0), Qt::LeftButton, Qt::LeftButton);
     sendMouse(list, QEvent::MouseButtonRelease, rowCentre(list, 2), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(rowsOf(list, store().Categories.Rows), loaded);
-    ASSERT_EQ(appState().OpenCategoryRow, 1);
+    EXPECT_EQ(rowsOf(list, launcher.store().Categories.Rows), loaded);
+    ASSERT_EQ(launcher.state().OpenCategoryRow, 0);
 
     Qt::CursorShape held = Qt::ArrowCursor;
     drag(list, 0, 2, &held);
     EXPECT_EQ(held, Qt::SizeAllCursor);
     EXPECT_EQ(list->viewport()->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(rowsOf(list, store().Categories.Rows), (QStringList{"工具:3", "游戏:2", "办公:1"}));
-    EXPECT_EQ(store().Categories.Rows, (std::vector<std::int32_t>{3, 2, 1}));
+    EXPECT_EQ(rowsOf(list, launcher.store().Categories.Rows),
+              (QStringList{"工具:3", "游戏:2", "办公:1"}));
+    EXPECT_EQ(launcher.store().Categories.Rows, (std::vector<std::int32_t>{3, 2, 1}));
     // The drag closed the open category; the colours keyed to its row went with it, and
     // the category now on that row is not marked.
-    EXPECT_EQ(appState().OpenCategoryRow, -1);
+    EXPECT_EQ(launcher.state().OpenCategoryRow, -1);
     EXPECT_TRUE(launcher.window->infoBox()->isVisible());
     EXPECT_FALSE(launcher.view(1)->isVisible());
     EXPECT_NE(paintedBack(list, 0), kOpenRowBack);
@@ -154,7 +158,7 @@ TEST(RowSwapper, ItemsSwapCaptionIconAndSlotTogether) {
     MainWindow& window = launcher.start();
     launcher.openCategoryGroup();
     click(window.categoryList(), rowCentre(window.categoryList(), 0));
-    QTreeWidget* view = window.panel().itemViews()[1];
+    QTreeWidget* view = window.panel().views().Of(1);
     const auto images = [view] {
         QList<int> indexes;
         for (int row = 0; row < view->topLevelItemCount(); ++row)
@@ -164,16 +168,18 @@ TEST(RowSwapper, ItemsSwapCaptionIconAndSlotTogether) {
     ASSERT_EQ(images(), (QList<int>{0, -1, 1}));
 
     drag(view, 1, 1);  // onto its own row
-    EXPECT_EQ(rowsOf(view, store().ItemsOf(1).Rows), (QStringList{"文件夹:1", "无图标:2", "根:3"}));
+    EXPECT_EQ(rowsOf(view, launcher.store().ItemsOf(1).Rows),
+              (QStringList{"文件夹:1", "无图标:2", "根:3"}));
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
 
     drag(view, 0, 1);
-    EXPECT_EQ(rowsOf(view, store().ItemsOf(1).Rows), (QStringList{"无图标:2", "文件夹:1", "根:3"}));
+    EXPECT_EQ(rowsOf(view, launcher.store().ItemsOf(1).Rows),
+              (QStringList{"无图标:2", "文件夹:1", "根:3"}));
     EXPECT_EQ(images(), (QList<int>{-1, 0, 1}));
     EXPECT_TRUE(view->topLevelItem(0)->icon(0).isNull());
     EXPECT_FALSE(view->topLevelItem(1)->icon(0).isNull());
-    EXPECT_EQ(store().ItemsOf(1).Rows, (std::vector<std::int32_t>{2, 1, 3}));
-    EXPECT_EQ(appState().OpenCategoryRow, 1);
+    EXPECT_EQ(launcher.store().ItemsOf(1).Rows, (std::vector<std::int32_t>{2, 1, 3}));
+    EXPECT_EQ(launcher.state().OpenCategoryRow, 0);
 }
 
 TEST(CategoryList, TheColumnFitsTheLongestNameInCodePage936Bytes) {
@@ -234,13 +240,13 @@ TEST(ItemViews, UpdatingARowShowsTheItemAnewWithANewImage) {
     LoadedLauncher launcher(threeCategories());
     QTreeWidget* view = launcher.view(1);
     const int imagesBefore = ImageListOf(view).Count();
-    LaunchItem item = store().ItemsOf(1).Item(2);
+    LaunchItem item = launcher.store().ItemsOf(1).Item(2);
     item.Name = "改名";
-    store().ItemsOf(1).SetItem(2, item);
+    launcher.store().ItemsOf(1).SetItem(2, item);
 
-    UpdateItemRow(launcher.window->panel(), 1, 2);
+    UpdateItemRow(view, 1, item);
 
-    EXPECT_EQ(rowsOf(view, store().ItemsOf(1).Rows), (QStringList{"甲:1", "改名:2"}));
+    EXPECT_EQ(rowsOf(view, launcher.store().ItemsOf(1).Rows), (QStringList{"甲:1", "改名:2"}));
     EXPECT_EQ(view->topLevelItem(1)->data(0, kImageRole).toInt(), imagesBefore);
     EXPECT_EQ(ImageListOf(view).Count(), imagesBefore + 1);
 }

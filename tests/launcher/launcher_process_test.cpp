@@ -2,6 +2,7 @@
 // settings file, and the save on SIGTERM.
 
 #include "launcher/app/command_line.h"
+#include "launcher/app/launcher_instance.h"
 #include "launcher/app/main_window.h"
 #include "launcher/core/data_location.h"
 #include "launcher/core/store_files.h"

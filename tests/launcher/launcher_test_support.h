@@ -1,10 +1,9 @@
 #pragma once
 // What launcher tests share: temporary folders (a program folder with its "data" folder
 // and a runtime folder of its own, so that tests never share a lock or a data file), a
-// settings file, a fresh launcher state, and waiting for the window system.
+// settings file, a model of its own, and waiting for the window system.
 
-#include "launcher/core/app_state.h"
-#include "launcher/core/settings.h"
+#include "launcher/app/launcher_model.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -61,13 +60,15 @@ inline QByteArray settingsWithCtrlAltHotkey(int key) {
         "Ctrl=1\r\nAlt=1\r\nShift=0\r\nKey=" + QByteArray::number(key));
 }
 
-// A fresh launcher state in its own folders for each window a test makes.
+// A model of its own in its own folders for each window a test makes.
 struct LauncherUnderTest {
     LauncherTestFolders folders;
+    LauncherModel model;
+
+    AppState& state() { return model.state; }
+    Settings& settings() { return model.settings; }
 
     explicit LauncherUnderTest(const QByteArray& settingsFile = QByteArray()) {
-        appState() = AppState{};
-        settings() = Settings{};
         SetProgramFolderForTesting(folders.programPath().toStdString());
         if (!settingsFile.isNull())
             LauncherTestFolders::writeFile(folders.settingsPath(), settingsFile);

@@ -4,7 +4,7 @@
 
 #include "launcher/app/load_store.h"
 #include "items_test_window.h"
-#include "launcher/items/list_rows.h"
+#include "launcher/items/lists/list_rows.h"
 #include "platform/termination.h"
 
 #include <QBuffer>
@@ -66,8 +66,8 @@ TEST(LoadStore, WithoutCategoriesNoProgressWindowAndTheWindowStaysEnabled) {
     EXPECT_TRUE(launcher.clock.waits.empty());
     EXPECT_EQ(window.categoryList()->topLevelItemCount(), 0);
     EXPECT_TRUE(window.infoBox()->isVisible());
-    EXPECT_EQ(appState().OpenCategoryRow, -1);
-    EXPECT_EQ(appState().EditedItemRow, -1);
+    EXPECT_EQ(launcher.state().OpenCategoryRow, -1);
+    EXPECT_EQ(launcher.state().EditedItemRow, -1);
 }
 
 TEST(LoadStore, CategoriesWithoutItemsShowOnlyTheCategoryPhase) {
@@ -81,13 +81,13 @@ TEST(LoadStore, CategoriesWithoutItemsShowOnlyTheCategoryPhase) {
     EXPECT_TRUE(window.isEnabled());
     EXPECT_EQ(launcher.clock.waits, std::vector<int>{1000});
     EXPECT_EQ(launcher.clock.textsAtWaits, QStringList{"正在读取分类...."});
-    EXPECT_EQ(rowsOf(window.categoryList(), store().Categories.Rows),
+    EXPECT_EQ(rowsOf(window.categoryList(), launcher.store().Categories.Rows),
               (QStringList{"办公:1", "游戏:2"}));
-    ASSERT_EQ(window.panel().itemViews().size(), 3u);
+    EXPECT_EQ(window.panel().views().Of(3), nullptr);
     for (int slot : {1, 2}) {
-        ASSERT_NE(window.panel().itemViews()[slot], nullptr);
-        EXPECT_FALSE(window.panel().itemViews()[slot]->isVisible());
-        EXPECT_EQ(window.panel().itemViews()[slot]->topLevelItemCount(), 0);
+        ASSERT_NE(window.panel().views().Of(slot), nullptr);
+        EXPECT_FALSE(window.panel().views().Of(slot)->isVisible());
+        EXPECT_EQ(window.panel().views().Of(slot)->topLevelItemCount(), 0);
     }
     EXPECT_TRUE(window.findChildren<ProgressWindow*>().isEmpty());
 }
@@ -118,10 +118,10 @@ TEST(LoadStore, RealFilesFillTheViewsWithTheirIcons) {
     // The main window is disabled during the load; its progress windows are not.
     EXPECT_TRUE(watcher.mainWindowDisabled);
     EXPECT_EQ(launcher.clock.progressEnabledAtWaits, (std::vector<bool>{true, true}));
-    EXPECT_EQ(rowsOf(window.categoryList(), store().Categories.Rows),
+    EXPECT_EQ(rowsOf(window.categoryList(), launcher.store().Categories.Rows),
               (QStringList{"工具:1", "空:2", "文档:3"}));
-    QTreeWidget* tools = window.panel().itemViews()[1];
-    EXPECT_EQ(rowsOf(tools, store().ItemsOf(1).Rows),
+    QTreeWidget* tools = window.panel().views().Of(1);
+    EXPECT_EQ(rowsOf(tools, launcher.store().ItemsOf(1).Rows),
               (QStringList{"图标:1", "没有这个图标:2", "文件夹:3"}));
     EXPECT_EQ(tools->topLevelItem(0)->data(0, kImageRole).toInt(), 0);
     EXPECT_EQ(tools->topLevelItem(0)->icon(0).pixmap(32).toImage().pixelColor(16, 16),
@@ -131,14 +131,14 @@ TEST(LoadStore, RealFilesFillTheViewsWithTheirIcons) {
     EXPECT_EQ(tools->topLevelItem(2)->data(0, kImageRole).toInt(), 1);
     // The associated picture is drawn on white, and white is its transparent colour.
     EXPECT_EQ(qAlpha(tools->topLevelItem(2)->icon(0).pixmap(32).toImage().pixel(0, 0)), 0);
-    EXPECT_EQ(window.panel().itemViews()[2]->topLevelItemCount(), 0);
+    EXPECT_EQ(window.panel().views().Of(2)->topLevelItemCount(), 0);
     for (const int slot : {1, 2, 3})
-        EXPECT_EQ(window.panel().itemViews()[slot]->geometry(), window.infoBox()->geometry());
-    EXPECT_EQ(rowsOf(window.panel().itemViews()[3], store().ItemsOf(3).Rows),
+        EXPECT_EQ(window.panel().views().Of(slot)->geometry(), window.infoBox()->geometry());
+    EXPECT_EQ(rowsOf(window.panel().views().Of(3), launcher.store().ItemsOf(3).Rows),
               QStringList{"说明:1"});
-    EXPECT_EQ(window.panel().itemViews()[3]->topLevelItem(0)->data(0, kImageRole).toInt(), 0);
+    EXPECT_EQ(window.panel().views().Of(3)->topLevelItem(0)->data(0, kImageRole).toInt(), 0);
     // An empty icon file reads as the item's path.
-    EXPECT_EQ(store().ItemsOf(1).Icos[0], icon);
+    EXPECT_EQ(launcher.store().ItemsOf(1).Icos[0], icon);
     EXPECT_EQ(window.categoryList()->columnWidth(0), 100);
     EXPECT_TRUE(window.isEnabled());
 }
@@ -179,7 +179,7 @@ TEST(LoadStore, ASaveAfterTheLoadWritesTheSameStoreRenumberedByRows) {
     // category; the save numbers files and keys by the new rows.
     launcher.openCategoryGroup();
     click(window.categoryList(), rowCentre(window.categoryList(), 0));
-    drag(window.panel().itemViews()[1], 0, 2);
+    drag(window.panel().views().Of(1), 0, 2);
     drag(window.categoryList(), 0, 2);
     window.saveAll();
     EXPECT_EQ(launcher.dataFiles(),

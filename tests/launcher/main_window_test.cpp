@@ -1,4 +1,5 @@
 #include "launcher/app/main_window.h"
+#include "launcher/app/program_commands.h"
 
 #include "launcher/core/app_state.h"
 #include "launcher/core/settings.h"
@@ -22,7 +23,7 @@ namespace {
 
 TEST(MainWindow, IsMadeOfTheDesignedControls) {
     LauncherUnderTest launcher;
-    MainWindow window;
+    MainWindow window(launcher.model);
     window.show();
 
     EXPECT_EQ(window.windowTitle(), "[Olvadi II] (1.0.0.3)");
@@ -45,8 +46,8 @@ TEST(MainWindow, IsMadeOfTheDesignedControls) {
     EXPECT_EQ(window.infoBox()->pos(), window.itemListTemplate()->pos());
     EXPECT_EQ(window.categoryList()->font().family(), "宋体");
     EXPECT_EQ(window.categoryList()->font().pointSize(), 9);
-    EXPECT_EQ(appState().SettingsPath, launcher.folders.settingsPath().toStdString());
-    EXPECT_EQ(appState().ProcessId, QCoreApplication::applicationPid());
+    EXPECT_EQ(launcher.state().SettingsPath, launcher.folders.settingsPath().toStdString());
+    EXPECT_EQ(launcher.state().ProcessId, QCoreApplication::applicationPid());
 }
 
 // The space between the lists and the window's right and bottom edges.
@@ -69,15 +70,15 @@ TEST(MainWindow, StartupLayoutFollowsTheSavedSize) {
     };
     for (const Case& c : cases) {
         LauncherUnderTest launcher(settingsWithSize(c.savedWidth, c.savedHeight));
-        MainWindow window;
+        MainWindow window(launcher.model);
         window.show();
         EXPECT_TRUE(waitFor([&] { return window.outerSize() == c.outer; }))
             << c.savedWidth << "x" << c.savedHeight << " gave " << window.outerSize().width() << "x"
             << window.outerSize().height();
         EXPECT_EQ(edgeGaps(window), QSize(4, 3));
         EXPECT_EQ(window.rollerMenu()->height(), window.infoBox()->height());
-        EXPECT_EQ(settings().WidthMargin, 125);
-        EXPECT_EQ(settings().HeightMargin, 45);
+        EXPECT_EQ(launcher.settings().WidthMargin, 125);
+        EXPECT_EQ(launcher.settings().HeightMargin, 45);
     }
 }
 
@@ -103,7 +104,7 @@ TEST(MainWindow, ASavedSizeBeyondAnyScreenIsHeldToTheScreen) {
         file.replace("Width=600", QByteArray("Width=") + c.width);
         file.replace("Height=340", QByteArray("Height=") + c.height);
         LauncherUnderTest launcher(file);
-        MainWindow window;
+        MainWindow window(launcher.model);
         window.show();
         EXPECT_TRUE(waitFor([&] { return window.outerSize() == c.outer; }))
             << window.outerSize().width() << "x" << window.outerSize().height();
@@ -113,7 +114,7 @@ TEST(MainWindow, ASavedSizeBeyondAnyScreenIsHeldToTheScreen) {
 
 TEST(MainWindow, ResizingKeepsTheMarginsAndTheMinimum) {
     LauncherUnderTest launcher;
-    MainWindow window;
+    MainWindow window(launcher.model);
     window.show();
     window.resize(900, 600);
     EXPECT_TRUE(waitFor([&] { return window.size() == QSize(900, 600); }));
@@ -125,7 +126,7 @@ TEST(MainWindow, ResizingKeepsTheMarginsAndTheMinimum) {
 
 TEST(MainWindow, AnsweringNoToTheExitQuestionKeepsEverything) {
     LauncherUnderTest launcher;
-    MainWindow window;
+    MainWindow window(launcher.model);
     window.show();
     const QByteArray before = LauncherTestFolders::readFile(launcher.folders.settingsPath());
     window.resize(700, 400);
@@ -144,7 +145,7 @@ TEST(MainWindow, AnsweringNoToTheExitQuestionKeepsEverything) {
 
 TEST(MainWindow, AnsweringYesSavesOnceAndCloses) {
     LauncherUnderTest launcher;
-    MainWindow window;
+    MainWindow window(launcher.model);
     window.show();
     window.resize(QSize(700, 400) - (window.outerSize() - window.size()));
     ASSERT_TRUE(waitFor([&] { return window.outerSize() == QSize(700, 400); }));
@@ -153,7 +154,7 @@ TEST(MainWindow, AnsweringYesSavesOnceAndCloses) {
     window.close();
 
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(appState().SkipSave);
+    EXPECT_TRUE(launcher.state().SkipSave);
     EXPECT_EQ(LauncherTestFolders::readFile(launcher.folders.settingsPath()),
               settingsWithSize(700, 400));
     // The destroy handling that follows writes nothing a second time.
@@ -164,7 +165,7 @@ TEST(MainWindow, AnsweringYesSavesOnceAndCloses) {
 
 TEST(MainWindow, DestroyingWithoutTheQuestionSaves) {
     LauncherUnderTest launcher(settingsWithSize(640, 360) + "Extra=kept until the save\r\n");
-    MainWindow window;
+    MainWindow window(launcher.model);
     window.show();
     ASSERT_TRUE(waitFor([&] { return window.outerSize() == QSize(640, 360); }));
 
@@ -181,7 +182,7 @@ TEST(MainWindow, DestroyingWithoutTheQuestionSaves) {
 // manager asks nothing and changes nothing.
 TEST(MainWindow, ACloseRequestWhileDisabledIsIgnored) {
     LauncherUnderTest launcher;
-    MainWindow window;
+    MainWindow window(launcher.model);
     window.show();
     const QByteArray before = LauncherTestFolders::readFile(launcher.folders.settingsPath());
     const std::size_t boxesBefore = platform::ShownMessageBoxes().size();
@@ -193,7 +194,7 @@ TEST(MainWindow, ACloseRequestWhileDisabledIsIgnored) {
 
     EXPECT_EQ(platform::ShownMessageBoxes().size(), boxesBefore);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(appState().SkipSave);
+    EXPECT_FALSE(launcher.state().SkipSave);
     EXPECT_EQ(LauncherTestFolders::readFile(launcher.folders.settingsPath()), before);
 }
 
@@ -206,7 +207,7 @@ TEST(MainWindowOnX11, OnlyTheFirstShowActivatesTheWindow) {
         return;
     }
     LauncherUnderTest launcher;
-    MainWindow window;
+    MainWindow window(launcher.model);
     window.show();
     ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }));
     QWidget other;
@@ -229,7 +230,7 @@ TEST(MainWindowOnX11, WithoutAReportedFrameTheNominalFrameCounts) {
         return;
     }
     LauncherUnderTest launcher(settingsWithSize(640, 360));
-    MainWindow window;
+    MainWindow window(launcher.model);
     window.show();
     ASSERT_TRUE(waitFor([&] { return window.isActiveWindow(); }));
     EXPECT_EQ(window.size(), QSize(640, 360) - kNominalFrame);

@@ -3,7 +3,7 @@
 
 #include "launcher/app/program_commands.h"
 #include "items_test_window.h"
-#include "launcher/items/category_editor.h"
+#include "launcher/items/editors/category_editor.h"
 #include "launcher/shell/about_box.h"
 #include "launcher/shell/updater_launch.h"
 #include "launcher/ui/roller_menu.h"
@@ -27,7 +27,7 @@ struct ProgramLauncher : LoadedLauncher {
     }
     void deleteFirstCategory() {
         list->setCurrentItem(list->topLevelItem(0));
-        DeleteCategory(window->panel());
+        window->panel().DeleteCategory();
     }
 };
 
@@ -64,7 +64,7 @@ TEST(ProgramCommands, BackupThenDeleteThenRestoreBringsTheCategoryBack) {
     launcher.window->saveAll();
     ASSERT_NE(launcher.dataFiles().at("count.data"), backedUpCount);
     trigger(launcher.window->dataMenu(), "&2.恢复");
-    EXPECT_TRUE(appState().RestartRequested);
+    EXPECT_TRUE(launcher.state().RestartRequested);
     EXPECT_EQ(launcher.dataFiles().at("count.data"), backedUpCount);
     // The next run finds the category again.
     launcher.restart();
@@ -114,14 +114,15 @@ TEST(ProgramCommands, TheUpdaterGetsTheFolderWholeAfterTheSave) {
     QDir().mkpath(folder + "update");
     QDir().mkpath(folder + "data");
     SetProgramFolderForTesting(folder.toStdString());
-    ASSERT_FALSE(FillAppStatePaths());
+    ASSERT_FALSE(FillAppStatePaths(launcher.state()));
     const QString updater = folder + "update/update";
     LauncherTestFolders::writeFile(
         updater, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/../arguments\"\n");
     QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     launcher.click(4);
-    EXPECT_EQ(QString::fromUtf8(LauncherTestFolders::readFile(folder + "arguments")),
-              QString("Zentra_Update\n1.0.0.3\n%1\n%2\n").arg(appState().ProcessId).arg(folder));
+    EXPECT_EQ(
+        QString::fromUtf8(LauncherTestFolders::readFile(folder + "arguments")),
+        QString("Zentra_Update\n1.0.0.3\n%1\n%2\n").arg(launcher.state().ProcessId).arg(folder));
     EXPECT_TRUE(QFile::exists(folder + "data/count.data"));  // saved before the updater ran
 }
 
@@ -135,7 +136,7 @@ TEST(ProgramCommands, AnInstalledLauncherPointsToThePackageManager) {
                                    "#!/bin/sh\ntouch \"$(dirname \"$0\")/../started\"\n");
     QFile::setPermissions(folder + "update/update",
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    appState().Data = DataKind::Installed;
+    launcher.state().Data = DataKind::Installed;
     launcher.deleteFirstCategory();  // a change that a save would write
     const auto before = launcher.dataFiles();
     platform::SetNextMessageBoxAnswers({platform::kIdOk});

@@ -2,10 +2,11 @@
 // keys, a start from the results with a real program, and the start counts kept across
 // runs.
 
-#include "launcher/items/search_panel.h"
+#include "launcher/items/search/search_panel.h"
 #include "items_test_window.h"
+#include "launcher/app/launcher_instance.h"
 #include "launcher/core/usage_counts.h"
-#include "launcher/items/item_commands.h"
+#include "launcher/items/launch/item_commands.h"
 #include "platform/single_instance.h"
 #include "support/start_record.h"
 
@@ -85,7 +86,7 @@ TEST(SearchPanel, EscapeOrAnEmptyBoxLeavesTheViewAsItWas) {
     launcher.key(Qt::Key_Escape);
     EXPECT_FALSE(launcher.search()->isVisible());
     EXPECT_TRUE(view->isVisible());
-    EXPECT_EQ(appState().OpenCategoryRow, 1);
+    EXPECT_EQ(launcher.state().OpenCategoryRow, 0);
 
     launcher.type(view, "x");
     launcher.search()->box()->clear();
@@ -107,12 +108,12 @@ TEST(SearchPanel, EnterStartsTheChosenItemAndTheCountsSurviveARestart) {
     ASSERT_TRUE(started);
     EXPECT_EQ(started->argv, (std::vector<std::string>{launcher.program, "--new", "a b"}));
     EXPECT_FALSE(launcher.search()->isVisible());
-    EXPECT_EQ(appState().OpenCategoryRow, 2);  // the item's category is shown
-    EXPECT_EQ(usageCounts().Of(launcher.program).count, 1);
+    EXPECT_EQ(launcher.state().OpenCategoryRow, 1);  // the item's category is shown
+    EXPECT_EQ(launcher.usage().Of(launcher.program).count, 1);
 
     waitFor([] { return false; }, 100);  // the count is written after the start
     launcher.restart();
-    EXPECT_EQ(usageCounts().Of(launcher.program).count, 1);
+    EXPECT_EQ(launcher.usage().Of(launcher.program).count, 1);
     // Among equal matches the started item comes first.
     launcher.type(launcher.list, "t");
     EXPECT_EQ(launcher.results().value(0), "Thunderbird Mail|工具");
@@ -138,7 +139,7 @@ TEST(SearchPanel, UpDownChooseAndADamagedCountsFileCountsNothing) {
     LauncherTestFolders::writeFile(launcher.folders.dataPath() + "usage.txt",
                                    "x\tgarbage\n5\t\n\n7\t9\t/nonexistent/tb\n-");
     launcher.restart();
-    EXPECT_EQ(usageCounts().Of("/nonexistent/tb").count, 7);
+    EXPECT_EQ(launcher.usage().Of("/nonexistent/tb").count, 7);
     launcher.type(launcher.list, "e");
     ASSERT_GE(launcher.results().size(), 2);
     EXPECT_EQ(launcher.results().value(0), "Thunderbird Mail|工具");

@@ -109,14 +109,15 @@ TEST(SettingsWindow, IsBuiltAsDesignedAndDisablesTheMainWindow) {
 void expectHotkeyNote(SettingsLauncher& launcher, platform::HotkeySupport support,
                       const char* reason) {
     ASSERT_TRUE(waitFor([&] { return platform::GlobalHotkeys::instance().support() == support; }));
-    settings().Key = 'K';
-    settings().Ctrl = settings().Alt = true;
+    launcher.settings().Key = 'K';
+    launcher.settings().Ctrl = launcher.settings().Alt = true;
     SettingsWindow* settingsWindow = launcher.open();
     ASSERT_NE(settingsWindow, nullptr);
     auto* note = launcher.control<QLabel>("标签_热键提示");
     ASSERT_NE(note, nullptr);
     const QString command =
-        QString::fromStdString(appState().ProgramFolder + appState().ExeName) + " --toggle";
+        QString::fromStdString(launcher.state().ProgramFolder + launcher.state().ExeName) +
+        " --toggle";
     EXPECT_TRUE(note->text().startsWith(QString::fromUtf8(reason))) << note->text().toStdString();
     EXPECT_TRUE(note->text().endsWith(command)) << note->text().toStdString();
     const QRect system = launcher.control<QWidget>("分组框_系统设置")->geometry();
@@ -130,8 +131,8 @@ void expectHotkeyNote(SettingsLauncher& launcher, platform::HotkeySupport suppor
 
     launcher.click("按钮_保存设置");
     ASSERT_TRUE(windowGone<SettingsWindow>());
-    EXPECT_EQ(settings().Key, 'K');
-    EXPECT_TRUE(settings().Ctrl && settings().Alt);
+    EXPECT_EQ(launcher.settings().Key, 'K');
+    EXPECT_TRUE(launcher.settings().Ctrl && launcher.settings().Alt);
 }
 
 TEST(SettingsWindow, WithoutASessionBusTheNoteSaysTheDesktopGivesNoHotkey) {
@@ -151,7 +152,8 @@ TEST(SettingsWindow, AKeyTheUserRefusedIsNoted) {
     TestSessionBus bus;
     useHotkeyDesktop(bus, "refusing");
     SettingsLauncher launcher;
-    RegisterLauncherHotkey(HotkeyModifiers(true, false, true), 'K');  // as at start-up
+    RegisterLauncherHotkey(launcher.state(), HotkeyModifiers(true, false, true),
+                           'K');  // at start-up
     expectHotkeyNote(launcher, platform::HotkeySupport::Refused, kRefusedHotkeyText);
 }
 
@@ -160,7 +162,7 @@ TEST(SettingsWindow, ShowsTheStoredKeyOrOffAndTheWindowsRealSize) {
                                                      {0, "关"},  {-71, "关"}, {300, "关"}};
     for (const auto& [key, shown] : keys) {
         SettingsLauncher launcher;
-        settings().Key = key;
+        launcher.settings().Key = key;
         launcher.window->resizeOuter({703, 411});
         launcher.open();
         auto* keyBox = launcher.control<QComboBox>("组合框_热键单选");
@@ -209,7 +211,7 @@ TEST(SettingsWindow, TheSizeCheckKeepsTheWindowOpenAndChangesNothing) {
         ASSERT_NE(openWindowOf<SettingsWindow>(), nullptr);
         EXPECT_EQ(launcher.control<QLineEdit>("编辑框_宽度")->text(), width);
         EXPECT_EQ(launcher.window->outerSize(), before);
-        EXPECT_FALSE(settings().Diaphaneity);
+        EXPECT_FALSE(launcher.settings().Diaphaneity);
     }
 }
 
@@ -255,10 +257,10 @@ TEST(SettingsWindow, KeysAndModifiersAreStoredAsChosen) {
         launcher.tick("选择框_Alt", chosen.alt);
         launcher.click("按钮_保存设置");
         ASSERT_TRUE(windowGone<SettingsWindow>());
-        EXPECT_EQ(settings().Key, chosen.key);
-        EXPECT_EQ(settings().Ctrl, chosen.ctrl);
-        EXPECT_EQ(settings().Shift, chosen.shift);
-        EXPECT_EQ(settings().Alt, chosen.alt);
+        EXPECT_EQ(launcher.settings().Key, chosen.key);
+        EXPECT_EQ(launcher.settings().Ctrl, chosen.ctrl);
+        EXPECT_EQ(launcher.settings().Shift, chosen.shift);
+        EXPECT_EQ(launcher.settings().Alt, chosen.alt);
         launcher.open();
         EXPECT_EQ(launcher.control<QComboBox>("组合框_热键单选")->currentText(), chosen.entry);
         launcher.click("按钮_取消保存");
@@ -281,7 +283,7 @@ TEST(SettingsWindow, StartWithTheSystemIsTheAutostartEntryOfTheRunningProgram) {
     const QString entry = launcher.config.path() + "/autostart/OlvadiII.desktop";
     QFile file(entry);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains(QByteArray::fromStdString(appState().ExeName)));
+    EXPECT_TRUE(file.readAll().contains(QByteArray::fromStdString(launcher.state().ExeName)));
     launcher.open();
     EXPECT_TRUE(launcher.control<QCheckBox>("选择框_随系统启动")->isChecked());
     launcher.tick("选择框_随系统启动", false);
@@ -297,16 +299,17 @@ TEST(SettingsWindow, TranslucencyChangesAtOnce) {
         launcher.tick("选择框_窗口透明", on);
         launcher.click("按钮_保存设置");
         ASSERT_TRUE(windowGone<SettingsWindow>());
-        EXPECT_EQ(settings().Diaphaneity, on);
+        EXPECT_EQ(launcher.settings().Diaphaneity, on);
         EXPECT_NEAR(launcher.window->windowOpacity(), on ? 200 / 255.0 : 1.0, 0.01);
     }
 }
 
 TEST(SettingsWindow, FontsAndColoursShowInThePreviewsAndEveryListOnSave) {
     SettingsLauncher launcher;
-    settings().ClassBgColor = 0x00FF00;
+    launcher.settings().ClassBgColor = 0x00FF00;
     launcher.clickRow(0);  // the open category's row is highlighted
-    ASSERT_FALSE(CellColours().Entries().empty());
+    ASSERT_NE(CellColoursOf(launcher.list), nullptr);
+    ASSERT_FALSE(CellColoursOf(launcher.list)->Entries().empty());
     launcher.open();
     const ui::FontChoice categoryFont{"DejaVu Serif", true, QColor(200, 10, 20)};
     const ui::FontChoice itemFont{"DejaVu Sans Mono", false, QColor(0, 120, 0)};
@@ -330,17 +333,17 @@ TEST(SettingsWindow, FontsAndColoursShowInThePreviewsAndEveryListOnSave) {
 
     launcher.click("按钮_保存设置");
     ASSERT_TRUE(windowGone<SettingsWindow>());
-    EXPECT_EQ(settings().ClassFont, "DejaVu Serif");
-    EXPECT_TRUE(settings().ClassFontBold);
-    EXPECT_EQ(settings().ClassFontColor, 20 << 16 | 10 << 8 | 200);
-    EXPECT_EQ(settings().ClassBgColor, 3 << 16 | 2 << 8 | 1);
-    EXPECT_EQ(settings().ItemFont, "DejaVu Sans Mono");
+    EXPECT_EQ(launcher.settings().ClassFont, "DejaVu Serif");
+    EXPECT_TRUE(launcher.settings().ClassFontBold);
+    EXPECT_EQ(launcher.settings().ClassFontColor, 20 << 16 | 10 << 8 | 200);
+    EXPECT_EQ(launcher.settings().ClassBgColor, 3 << 16 | 2 << 8 | 1);
+    EXPECT_EQ(launcher.settings().ItemFont, "DejaVu Sans Mono");
     EXPECT_EQ(launcher.list->font().family(), "DejaVu Serif");
     EXPECT_EQ(launcher.list->palette().color(QPalette::Text), QColor(200, 10, 20));
     EXPECT_EQ(launcher.view(1)->font().family(), "DejaVu Sans Mono");
     EXPECT_EQ(launcher.view(1)->palette().color(QPalette::Text), QColor(0, 120, 0));
     EXPECT_EQ(launcher.window->itemListTemplate()->font().family(), "DejaVu Sans Mono");
-    EXPECT_TRUE(CellColours().Entries().empty());
+    EXPECT_EQ(CellColoursOf(launcher.list), nullptr);  // the list paints its own colours
     EXPECT_EQ(launcher.window->rollerMenu()->currentGroup(), 1);
 }
 
@@ -352,8 +355,9 @@ TEST(SettingsWindowOnX11, SavingReplacesTheRunningHotkey) {
         return;
     }
     SettingsLauncher launcher;
-    RegisterLauncherHotkey(HotkeyModifiers(true, false, true), 'K');  // as at start-up
-    ASSERT_EQ(appState().HotkeyId, 33001);
+    RegisterLauncherHotkey(launcher.state(), HotkeyModifiers(true, false, true),
+                           'K');  // as at start-up
+    ASSERT_EQ(launcher.state().HotkeyId, 33001);
     const auto save = [&](const QString& key, bool ctrl, bool shift) {
         launcher.open();
         launcher.chooseKey(key);
@@ -366,7 +370,7 @@ TEST(SettingsWindowOnX11, SavingReplacesTheRunningHotkey) {
     MainWindow& window = *launcher.window;
 
     save("F", true, true);
-    EXPECT_EQ(appState().HotkeyId, 33002);
+    EXPECT_EQ(launcher.state().HotkeyId, 33002);
     EXPECT_TRUE(OtherClientGrab('k').held()) << "the old keys are free for other programs";
     PressKeys("ctrl+shift+f");
     EXPECT_TRUE(waitFor([&] { return !window.isVisible(); }));
@@ -374,7 +378,7 @@ TEST(SettingsWindowOnX11, SavingReplacesTheRunningHotkey) {
     EXPECT_TRUE(waitFor([&] { return window.isVisible(); }));
 
     save("关", true, true);
-    EXPECT_EQ(appState().HotkeyId, 33002);
+    EXPECT_EQ(launcher.state().HotkeyId, 33002);
     PressKeys("ctrl+shift+f");
     EXPECT_FALSE(waitFor([&] { return !window.isVisible(); }, 500));
 }

@@ -103,13 +103,14 @@ TEST(StoreSafety, AnUnreadableDataFileIsReportedAndNoSaveWritesOverTheStore) {
         EXPECT_EQ(boxes[0].flags, platform::kMbIconError);
         EXPECT_EQ(boxes[0].text, UnreadableFilesText({path}));
         EXPECT_TRUE(window.isEnabled());
-        EXPECT_EQ(rowsOf(window.categoryList(), store().Categories.Rows), c.categories);
+        EXPECT_EQ(rowsOf(window.categoryList(), launcher.store().Categories.Rows), c.categories);
         for (std::size_t row = 0; row < c.itemsShown.size(); ++row)
-            EXPECT_EQ(store().ItemsOf(store().Categories.Rows[row]).Rows.size(), c.itemsShown[row]);
+            EXPECT_EQ(launcher.store().ItemsOf(launcher.store().Categories.Rows[row]).Rows.size(),
+                      c.itemsShown[row]);
 
         // Changes of this run go nowhere but the settings.
         if (!c.itemsShown.empty())
-            store().AddItem(1, kTool);
+            launcher.store().AddItem(1, kTool);
         window.resize(window.size() + QSize(20, 10));
         window.saveAll();
         window.destroyWindow();
@@ -136,8 +137,8 @@ TEST(StoreSafety, AnUnreadableUsageFileIsReportedAndNeverWrittenOver) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "错误：");
     EXPECT_EQ(boxes[0].text, UsageUnreadableText(platform::OsResult::Failure(EISDIR, usage)));
-    usageCounts().RecordStart("/usr/bin/tool", 1000);
-    EXPECT_TRUE(usageCounts().Save());  // nothing is written, the user was told
+    launcher.usage().RecordStart("/usr/bin/tool", 1000);
+    EXPECT_TRUE(launcher.usage().Save());  // nothing is written, the user was told
     window.destroyWindow();
     EXPECT_TRUE(fs::is_directory(usage));
     EXPECT_EQ(LauncherTestFolders::readFile(QString::fromStdString(usage + "/inside")), "kept");
@@ -184,8 +185,8 @@ TEST(StoreSafety, ALeftoverSaveThatCannotBeFinishedIsReportedAndKept) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].title, "错误：");
         EXPECT_EQ(boxes[0].text, RecoveryFailedText(launcher.dataFolder()));
-        EXPECT_EQ(store().Categories.Count(), 3);
-        store().AddCategory("新的");
+        EXPECT_EQ(launcher.store().Categories.Count(), 3);
+        launcher.store().AddCategory("新的");
         window.saveAll();
         EXPECT_EQ(storeSnapshot(launcher.dataFolder()), afterStart);
         EXPECT_EQ(boxesSince(boxesBefore).size(), 1u);
@@ -237,7 +238,7 @@ TEST(StoreSafety, ALeftoverReplacementIsFinishedOrThrownAwayAndReported) {
         EXPECT_EQ(boxes[0].flags, platform::kMbIconInformation);
         EXPECT_EQ(boxes[0].text, LeftOverReplacementText(folder, c.outcome));
         EXPECT_FALSE(fs::exists(staging));
-        EXPECT_EQ(store().Categories.Count(), c.categoriesLoaded);
+        EXPECT_EQ(launcher.store().Categories.Count(), c.categoriesLoaded);
         if (c.committed) {
             EXPECT_EQ(LauncherTestFolders::readFile(QString::fromStdString(folder + "count.data"))
                           .toStdString(),
@@ -284,9 +285,9 @@ TEST(StoreSafety, LongValuesComeBackWholeAfterARestart) {
 
     launcher.restart();
 
-    EXPECT_EQ(store().ItemsOf(1).Item(1),
+    EXPECT_EQ(launcher.store().ItemsOf(1).Item(1),
               (LaunchItem{longOne.Name, longOne.Path, longOne.Cmd, script, longOne.Path, 3}));
-    EXPECT_EQ(store().Categories.Names[1], std::string(11000, 'c'));
+    EXPECT_EQ(launcher.store().Categories.Names[1], std::string(11000, 'c'));
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST(WaylandDesktop, TheRealPortalsHotkeyTogglesAndASavedKeyReplacesIt) {
     ActivationTimer timing;
     LauncherTestFolders::writeFile(launcher.folders.settingsPath(),
                                    settingsWithCtrlAltHotkey(kKeyK));
-    MainWindow window;
+    MainWindow window(launcher.model);
     ASSERT_TRUE(shownAndLoaded(window));
     timing.watch(&window);
     EXPECT_TRUE(waitFor([&] { return shortcutBound(QKeySequence("Ctrl+Alt+K")); }, 10000))
@@ -299,7 +299,7 @@ TEST(WaylandDesktop, TheTrayIsAStatusNotifierItemWithTheMenuForTheHost) {
     TrayHost host;  // before any tray icon: Qt asks once whether a tray host exists
     ASSERT_TRUE(host.registered());
     LauncherUnderTest launcher;
-    MainWindow window;
+    MainWindow window(launcher.model);
     ASSERT_TRUE(shownAndLoaded(window));
     EXPECT_TRUE(QSystemTrayIcon::isSystemTrayAvailable());
     std::pair<QString, QString> item;

@@ -6,7 +6,7 @@
 #include "base/page_list.h"
 #include "base/panel_schedule.h"
 #include "items_test_window.h"
-#include "launcher/items/item_views.h"
+#include "launcher/items/lists/item_views.h"
 #include "launcher/ui/services.h"
 #include "platform/clock.h"
 #include "web_test_server.h"
@@ -147,7 +147,7 @@ TEST(PanelStacking, ItemsLieAboveThePanelAndThePanelAboveTheInfoBox) {
     EXPECT_TRUE(above(panel, window.infoBox()));
     launcher.clickRow(0);
     EXPECT_TRUE(above(launcher.view(1), panel));
-    HideOpenCategory(window.panel());
+    window.panel().openCategory().Hide();
     EXPECT_TRUE(window.infoBox()->isVisible());
     EXPECT_TRUE(above(panel, window.infoBox()));
     EXPECT_EQ(panel->geometry(), QRect(168, 16, 400, 200));

@@ -32,11 +32,11 @@ QString toggleCaption(const TrayIcon& tray) {
 // while another launcher window is open): only an enabled window toggles, and the tray
 // menu's first entry always names what it would do next.
 TEST(WindowToggle, TrayCodesHotkeyIdsAndRequestsToggleOnlyAnEnabledWindow) {
-    appState() = AppState{};
-    appState().HotkeyId = 33002;
+    AppState state;
+    state.HotkeyId = 33002;
     QWidget window;
     window.show();
-    TrayIcon tray(&window, "tip");
+    TrayIcon tray(&window, "tip", state);
     struct Case {
         const char* event;
         std::function<void()> send;
@@ -75,7 +75,8 @@ TEST(WindowToggle, TrayCodesHotkeyIdsAndRequestsToggleOnlyAnEnabledWindow) {
 TEST(WindowToggle, TheTrayMenuTogglesAndExits) {
     QWidget window;
     window.show();
-    TrayIcon tray(&window, "tip");
+    const AppState state;
+    TrayIcon tray(&window, "tip", state);
     QMenu* menu = tray.menu();
     EXPECT_EQ(menu->objectName(), "托盘菜单");
     ASSERT_EQ(menu->actions().size(), 2);
@@ -106,9 +107,9 @@ TEST(WindowToggleOnX11, TheHotkeyTogglesAndANewRegistrationReplacesIt) {
         return;
     }
     LauncherUnderTest launcher(settingsWithCtrlAltHotkey(kKeyK));
-    MainWindow window;
+    MainWindow window(launcher.model);
     window.show();
-    const std::int32_t first = appState().HotkeyId;
+    const std::int32_t first = launcher.state().HotkeyId;
     ASSERT_EQ(first, 33001);
     QWidget other;
     other.show();
@@ -126,9 +127,9 @@ TEST(WindowToggleOnX11, TheHotkeyTogglesAndANewRegistrationReplacesIt) {
             PressKeys(lock);
     }
 
-    UnregisterLauncherHotkey();
-    RegisterLauncherHotkey(HotkeyModifiers(true, true, false), kKeyF1);
-    EXPECT_EQ(appState().HotkeyId, 33002);
+    UnregisterLauncherHotkey(launcher.state());
+    RegisterLauncherHotkey(launcher.state(), HotkeyModifiers(true, true, false), kKeyF1);
+    EXPECT_EQ(launcher.state().HotkeyId, 33002);
     PressKeys("ctrl+alt+k");
     window.trayIcon()->OnHotkeyEvent(first);
     EXPECT_FALSE(waitFor([&] { return !window.isVisible(); }, 500));
@@ -148,22 +149,22 @@ TEST(WindowToggleOnX11, AKeyThatCannotBeHadGivesIdZero) {
         return;
     }
     LauncherUnderTest launcher;
-    MainWindow window;
+    MainWindow window(launcher.model);
     window.show();
     const std::int32_t ctrlAlt = HotkeyModifiers(true, false, true);
     {
         OtherClientGrab other('j');
         ASSERT_TRUE(other.held());
         for (const std::int32_t key : {kKeyJ, 200, 0x7fffffff}) {
-            appState().HotkeyId = 5;
-            RegisterLauncherHotkey(ctrlAlt, key);
-            EXPECT_EQ(appState().HotkeyId, 0) << key;
+            launcher.state().HotkeyId = 5;
+            RegisterLauncherHotkey(launcher.state(), ctrlAlt, key);
+            EXPECT_EQ(launcher.state().HotkeyId, 0) << key;
         }
         PressKeys("ctrl+alt+j");
         EXPECT_FALSE(waitFor([&] { return !window.isVisible(); }, 300));
     }
-    RegisterLauncherHotkey(ctrlAlt, kKeyJ);
-    EXPECT_EQ(appState().HotkeyId, 33001);
+    RegisterLauncherHotkey(launcher.state(), ctrlAlt, kKeyJ);
+    EXPECT_EQ(launcher.state().HotkeyId, 33001);
     PressKeys("ctrl+alt+j");
     EXPECT_TRUE(waitFor([&] { return !window.isVisible(); }));
 }
@@ -173,7 +174,7 @@ TEST(WindowToggleOnX11, AKeyThatCannotBeHadGivesIdZero) {
 // window is open) refuses: the program says why and ends with 1.
 TEST(WindowToggleRequest, LauncherDashToggleTogglesTheRunningLauncher) {
     LauncherUnderTest launcher;
-    MainWindow window;
+    MainWindow window(launcher.model);
     window.show();
     const QString program = launcher.folders.programPath() + "launcher";
     ASSERT_TRUE(QFile::copy(LAUNCHER_APP_DIR "/launcher", program));

@@ -1,0 +1,93 @@
+#include "launcher/items/lists/item_views.h"
+
+#include "launcher/core/store.h"
+#include "launcher/items/icons/item_icon_lookups.h"
+#include "launcher/items/icons/item_icons.h"
+#include "launcher/items/lists/list_rows.h"
+#include "launcher/ui/services.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <utility>
+
+namespace {
+
+void showItemImage(QTreeWidgetItem* row, int image, const ItemImageList& images) {
+    row->setData(0, kImageRole, image);
+    row->setIcon(0, images.Image(image));
+}
+
+void showItemRow(QTreeWidgetItem* row, const std::string& name, int image,
+                 const ItemImageList& images) {
+    row->setText(0, QString::fromStdString(name));
+    showItemImage(row, image, images);
+}
+
+}  // namespace
+
+ItemViews::ItemViews(const QTreeWidget* listTemplate, const QWidget* area,
+                     std::function<void(QTreeWidget*)> connectEvents)
+    : template_(listTemplate), area_(area), connectEvents_(std::move(connectEvents)) {}
+
+QTreeWidget* ItemViews::Of(std::int32_t slot) const {
+    if (slot <= 0 || slot >= static_cast<std::int32_t>(views_.size()))
+        return nullptr;
+    return views_[static_cast<std::size_t>(slot)];
+}
+
+QTreeWidget* ItemViews::Create(std::int32_t slot) {
+    QTreeWidget* view = ui::CopyListView(template_);
+    if (static_cast<std::int32_t>(views_.size()) <= slot)
+        views_.resize(static_cast<std::size_t>(slot) + 1, nullptr);
+    views_[static_cast<std::size_t>(slot)] = view;
+    view->hide();
+    // The view stands in the area's place, which the window's size has set; the template
+    // keeps the designed size.
+    view->setGeometry(area_->geometry());
+    // The captions use the view's whole width rather than the template's column width.
+    view->header()->setStretchLastSection(true);
+    SetFreshImageList(view);
+    connectEvents_(view);
+    return view;
+}
+
+void ItemViews::Reset(std::int32_t count) {
+    views_.assign(static_cast<std::size_t>(count) + 1, nullptr);
+}
+
+void ItemViews::Resize(const std::vector<std::int32_t>& categorySlots, const QSize& size) const {
+    for (const std::int32_t slot : categorySlots)
+        if (QTreeWidget* view = Of(slot))
+            view->resize(size);
+}
+
+void ItemViews::SetFont(const QFont& font, const QColor& textColour) const {
+    for (QTreeWidget* view : views_) {
+        if (view == nullptr)
+            continue;
+        view->setFont(font);
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Text, textColour);
+        view->setPalette(palette);
+    }
+}
+
+void AppendItemRow(QTreeWidget* view, const LaunchItem& item) {
+    if (!view)
+        return;
+    auto* row = new QTreeWidgetItem();
+    view->addTopLevelItem(row);
+    const int image = LookUpItemIcon(view, row, item, [view](QTreeWidgetItem* late, int image) {
+        showItemImage(late, image, ImageListOf(view));
+    });
+    showItemRow(row, item.Name, image, ImageListOf(view));
+}
+
+void UpdateItemRow(QTreeWidget* view, std::int32_t row, const LaunchItem& item) {
+    QTreeWidgetItem* shown = view ? view->topLevelItem(row) : nullptr;
+    if (!shown)
+        return;
+    const int image = AddItemIcon(view, item, PictureTransparency::TopLeftPixel);
+    showItemRow(shown, item.Name, image, ImageListOf(view));
+}

@@ -1,0 +1,159 @@
+#include "launcher/items/search/item_search.h"
+
+#include "launcher/core/store.h"
+#include "launcher/core/usage_counts.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace {
+
+constexpr std::size_t kMaxPartLength = std::numeric_limits<std::uint16_t>::max();
+
+std::string_view cut(std::string_view text) {
+    return text.substr(0, kMaxPartLength);
+}
+
+// The bytes the packed texts of the store's items take at most: the initials are never
+// longer than the name, the file name never longer than the path.
+std::size_t packedTextBound(const Store& store, std::size_t& items) {
+    std::size_t bytes = 0;
+    items = 0;
+    for (const std::int32_t categorySlot : store.Categories.Rows) {
+        const ItemTable& table = store.ItemsOf(categorySlot);
+        for (const std::int32_t itemSlot : table.Rows) {
+            const auto at = static_cast<std::size_t>(itemSlot - 1);
+            bytes += 2 * std::min(table.Names[at].size(), kMaxPartLength) +
+                     std::min(table.Paths[at].size(), kMaxPartLength) + 3;
+        }
+        items += table.Rows.size();
+    }
+    return bytes;
+}
+
+}  // namespace
+
+// Among equal matches the items started more often, then more recently, come first; the
+// rest keep the list order.
+struct ItemSearchIndex::StartedEntry {
+    ItemUsage usage;
+    std::uint32_t index = 0;
+
+    bool operator<(const StartedEntry& other) const {
+        if (usage.count != other.usage.count)
+            return usage.count > other.usage.count;
+        if (usage.lastStart != other.usage.lastStart)
+            return usage.lastStart > other.usage.lastStart;
+        return index < other.index;
+    }
+};
+
+void ItemSearchIndex::Update(const Store& store, const UsageCounts& usage) {
+    const Source now{&store, store.Version(), &usage, usage.Version()};
+    if (now == source_)
+        return;
+    build(store, usage);
+    source_ = now;
+}
+
+void ItemSearchIndex::build(const Store& store, const UsageCounts& usage) {
+    lastQuery_.clear();
+    lastMatches_.clear();
+    std::size_t items = 0;
+    texts_.clear();
+    texts_.reserve(packedTextBound(store, items));
+    entries_.clear();
+    entries_.reserve(items);
+    std::vector<StartedEntry> started;
+    for (const std::int32_t categorySlot : store.Categories.Rows) {
+        const ItemTable& table = store.ItemsOf(categorySlot);
+        for (std::size_t row = 0; row < table.Rows.size(); ++row) {
+            const std::int32_t itemSlot = table.Rows[row];
+            const auto at = static_cast<std::size_t>(itemSlot - 1);
+            const base::SearchKey key = base::MakeSearchKey(table.Names[at], table.Paths[at]);
+            const std::string_view parts[] = {cut(key.name), cut(key.initials), cut(key.fileName)};
+            entries_.push_back({{categorySlot, itemSlot, static_cast<std::int32_t>(row)},
+                                static_cast<std::uint32_t>(texts_.size()),
+                                static_cast<std::uint16_t>(parts[0].size()),
+                                static_cast<std::uint16_t>(parts[1].size()),
+                                static_cast<std::uint16_t>(parts[2].size())});
+            for (const std::string_view part : parts)
+                (texts_ += part) += '\n';
+            const ItemUsage used = usage.Of(table.Paths[at]);
+            if (used.count != 0 || used.lastStart != 0)
+                started.push_back({used, static_cast<std::uint32_t>(entries_.size() - 1)});
+        }
+    }
+    orderByUsage(std::move(started));
+}
+
+// Moves the started entries to where their usage puts them among the never started ones,
+// which keep the list order. Most stores have few started items, so the rest is not sorted.
+void ItemSearchIndex::orderByUsage(std::vector<StartedEntry> started) {
+    if (started.empty())
+        return;
+    std::sort(started.begin(), started.end());
+    std::vector<bool> moved(entries_.size());
+    for (const StartedEntry& entry : started)
+        moved[entry.index] = true;
+    std::vector<Entry> ordered;
+    ordered.reserve(entries_.size());
+    const StartedEntry neverStarted{{}, 0};
+    auto next = started.begin();
+    for (; next != started.end() && *next < neverStarted; ++next)
+        ordered.push_back(entries_[next->index]);
+    for (std::uint32_t index = 0; index < entries_.size(); ++index)
+        if (!moved[index])
+            ordered.push_back(entries_[index]);
+    for (; next != started.end(); ++next)
+        ordered.push_back(entries_[next->index]);
+    entries_ = std::move(ordered);
+}
+
+base::MatchRank ItemSearchIndex::rank(const Entry& entry, std::string_view query) const {
+    const std::string_view all(texts_.data() + entry.start,
+                               entry.nameLength + entry.initialsLength + entry.fileLength + 2u);
+    if (all.find(query) == std::string_view::npos)
+        return base::MatchRank::None;  // the common case, at the cost of one search
+    return base::RankFields(all.substr(0, entry.nameLength),
+                            all.substr(entry.nameLength + 1u, entry.initialsLength),
+                            all.substr(entry.nameLength + entry.initialsLength + 2u), query);
+}
+
+std::vector<SearchHit> ItemSearchIndex::Find(const std::string& query, std::size_t limit) {
+    std::string lowered = base::LowerAscii(query);
+    lowered.erase(std::remove(lowered.begin(), lowered.end(), '\n'), lowered.end());
+    const bool narrows = !lastQuery_.empty() && lowered.starts_with(lastQuery_);
+    std::vector<std::uint32_t> matches;
+    matches.reserve(narrows ? lastMatches_.size() : entries_.size());
+    std::array<std::vector<SearchHit>, 5> byRank;  // None is never kept
+    const auto consider = [&](std::uint32_t index) {
+        const base::MatchRank found = rank(entries_[index], lowered);
+        if (found == base::MatchRank::None)
+            return;
+        matches.push_back(index);
+        std::vector<SearchHit>& bucket = byRank[static_cast<std::size_t>(found)];
+        if (bucket.size() < limit) {
+            bucket.push_back(entries_[index].hit);
+            bucket.back().rank = found;
+        }
+    };
+    if (!lowered.empty()) {
+        if (narrows) {
+            for (const std::uint32_t index : lastMatches_)
+                consider(index);
+        } else {
+            for (std::uint32_t index = 0; index < entries_.size(); ++index)
+                consider(index);
+        }
+    }
+    lastMatches_ = std::move(matches);
+    lastQuery_ = lowered;
+    std::vector<SearchHit> hits;
+    for (const std::vector<SearchHit>& bucket : byRank)
+        for (const SearchHit& hit : bucket)
+            if (hits.size() < limit)
+                hits.push_back(hit);
+    return hits;
+}
