@@ -37,7 +37,7 @@ installed=
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  [ -n "$installed" ] && apt-get purge -y -qq "$PACKAGE_NAME" >/dev/null 2>&1
+  [ -n "$installed" ] && apt-get -o DPkg::Lock::Timeout=300 purge -y -qq "$PACKAGE_NAME" >/dev/null 2>&1
   for user in "${users[@]}"; do userdel -r "$user" >/dev/null 2>&1 || true; done
   rm -rf "$work"
 }
@@ -71,7 +71,8 @@ appstream=$(appstreamcli validate --no-net "$work/contents/usr/share/metainfo/$A
 ! grep -E '^[EWI]:' <<<"$appstream" || fail "appstreamcli has remarks"
 step "lintian, desktop-file-validate and appstreamcli found nothing"
 
-apt-get install -y -qq "$deb" >/dev/null
+apt-get -o DPkg::Lock::Timeout=300 install -y -qq "$deb" >"$work/apt.log" 2>&1 ||
+  { cat "$work/apt.log"; fail "apt could not install the package"; }
 installed=1
 [ "$(command -v "$PACKAGE_NAME")" = "/usr/bin/$PACKAGE_NAME" ] || fail "no command on PATH"
 step "installed with apt"
@@ -155,7 +156,7 @@ done
 step "both launchers ended through their save"
 
 mapfile -t files < <(dpkg -L "$PACKAGE_NAME")
-apt-get purge -y -qq "$PACKAGE_NAME" >/dev/null
+apt-get -o DPkg::Lock::Timeout=300 purge -y -qq "$PACKAGE_NAME" >/dev/null
 installed=
 ! dpkg-query -W -f='${Status}' "$PACKAGE_NAME" 2>/dev/null | grep -q installed ||
   fail "dpkg still knows the package"
