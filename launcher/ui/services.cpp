@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -14,6 +15,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <utility>
+
 namespace ui {
 
 int MessageBox(const std::string& text, int flags, const std::string& title) {
@@ -22,6 +25,55 @@ int MessageBox(const std::string& text, int flags, const std::string& title) {
 
 void PopupMenu(QMenu* menu) {
     menu->exec(QCursor::pos() + QPoint(3, 3));
+}
+
+void PopupMenuAtSelectedRow(QMenu* menu, QAbstractItemView* list) {
+    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+    QPoint at;
+    if (!selected.isEmpty()) {
+        list->scrollTo(selected.first());
+        const QRect row = list->visualRect(selected.first());
+        at = QPoint(row.left() + row.height(), row.center().y());  // past a row's icon
+    }
+    menu->exec(list->viewport()->mapToGlobal(at));
+}
+
+namespace {
+
+// The context-menu requests of a list and its viewport: those of the mouse come to the
+// viewport, those of the keyboard to the list, which has the focus.
+class ContextMenuRequests : public QObject {
+public:
+    ContextMenuRequests(QAbstractItemView* list, QMenu* menu, std::function<bool()> allowed)
+        : QObject(list), list_(list), menu_(menu), allowed_(std::move(allowed)) {
+        list->setContextMenuPolicy(Qt::DefaultContextMenu);
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ContextMenu)
+            return QObject::eventFilter(watched, event);
+        if (!allowed_ || allowed_()) {
+            if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
+                PopupMenuAtSelectedRow(menu_, list_);
+            else
+                PopupMenu(menu_);
+        }
+        return true;
+    }
+
+private:
+    QAbstractItemView* list_;
+    QMenu* menu_;
+    std::function<bool()> allowed_;
+};
+
+}  // namespace
+
+void ConnectContextMenu(QAbstractItemView* list, QMenu* menu, std::function<bool()> allowed) {
+    new ContextMenuRequests(list, menu, std::move(allowed));
 }
 
 void OpenWindow(QWidget* window, QWidget* owner) {
@@ -95,6 +147,7 @@ QTreeWidget* CopyListView(const QTreeWidget* listTemplate) {
     copy->setPalette(listTemplate->palette());
     copy->setGeometry(listTemplate->geometry());
     copy->setObjectName(listTemplate->objectName());
+    copy->setAccessibleName(listTemplate->accessibleName());
     copy->setVisible(false);
     return copy;
 }

@@ -7,8 +7,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 
+class QAbstractItemView;
 class QMenu;
 class QTimer;
 class QTreeWidget;
@@ -21,6 +23,15 @@ int MessageBox(const std::string& text, int flags, const std::string& title);
 
 // Opens a popup menu 3 pixels right of and below the cursor.
 void PopupMenu(QMenu* menu);
+
+// Opens a popup menu at the selected row of a list (scrolled into sight first), or at the
+// list's top left corner when no row is selected: where the keyboard's user looks.
+void PopupMenuAtSelectedRow(QMenu* menu, QAbstractItemView* list);
+
+// Opens menu for the context-menu requests of a list while allowed (when given) holds: a
+// request of the mouse (the right button) as PopupMenu does, one of the keyboard (the menu
+// key, Shift+F10) at the selected row.
+void ConnectContextMenu(QAbstractItemView* list, QMenu* menu, std::function<bool()> allowed = {});
 
 // Shows a window of its own above owner, without modality; returns at once. The window
 // stays enabled when owner is disabled, and is deleted with owner.
@@ -49,8 +60,9 @@ void SetTimerPeriod(QTimer* timer, int milliseconds);
 // captions with 32x32 icons, no header, no tree decoration.
 void ConfigureListView(QTreeWidget* list);
 
-// A new list of the same kind, columns, font, colours, place and size as the template,
-// beside it in the same parent. The caller connects its events to the template's handlers.
+// A new list of the same kind, columns, font, colours, place, size and names as the
+// template, beside it in the same parent. The caller connects its events to the template's
+// handlers.
 QTreeWidget* CopyListView(const QTreeWidget* listTemplate);
 
 // Receives files dropped on a window and reports their local paths as one text: a single

@@ -84,6 +84,23 @@ void AppendItemRow(QTreeWidget* view, const LaunchItem& item) {
     showItemRow(row, item.Name, image, ImageListOf(view));
 }
 
+void InsertItemRow(QTreeWidget* view, std::int32_t row, const LaunchItem& item) {
+    AppendItemRow(view, item);
+    if (!view)
+        return;
+    const int last = view->topLevelItemCount() - 1;
+    if (row >= 0 && row < last)
+        view->insertTopLevelItem(row, view->takeTopLevelItem(last));
+}
+
+void SelectItemRow(QTreeWidget* view, std::int32_t row) {
+    QTreeWidgetItem* shown = view ? view->topLevelItem(row) : nullptr;
+    if (!shown)
+        return;
+    view->setCurrentItem(shown);
+    view->scrollToItem(shown);
+}
+
 void UpdateItemRow(QTreeWidget* view, std::int32_t row, const LaunchItem& item) {
     QTreeWidgetItem* shown = view ? view->topLevelItem(row) : nullptr;
     if (!shown)
