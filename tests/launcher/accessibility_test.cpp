@@ -141,7 +141,7 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameOfItsOwn) {
         ASSERT_NE(window, nullptr) << w.window;
         QApplication::processEvents();
         const QStringList names = controlNames(window);
-        EXPECT_EQ(duplicatesOrUnnamed(names), QStringList()) << w.window;
+        EXPECT_EQ(duplicatesOrUnnamed(names).join(", ").toStdString(), "") << w.window;
         for (const QString& name : w.named)
             EXPECT_TRUE(names.contains(name)) << w.window << ": no " << name.toStdString();
         ASSERT_TRUE(endEditor()) << w.window;

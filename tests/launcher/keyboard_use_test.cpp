@@ -107,7 +107,7 @@ TEST(KeyboardUse, TabAndShiftTabLeaveEveryTextBoxOfEveryWindow) {
         ASSERT_NE(window, nullptr) << w.window;
         ASSERT_TRUE(KeyboardLauncher::activate(window)) << w.window;
         EXPECT_GE(textBoxesOf(window).size(), w.textBoxes) << w.window;
-        EXPECT_EQ(boxesKeepingTheFocus(window), QStringList()) << w.window;
+        EXPECT_EQ(boxesKeepingTheFocus(window).join(", ").toStdString(), "") << w.window;
         if (auto* editor = qobject_cast<ui::EditorWindow*>(window)) {
             editor->End();
             ASSERT_TRUE(windowGone<ui::EditorWindow>()) << w.window;
@@ -169,6 +169,8 @@ TEST(KeyboardUse, TheFocusGoesBackWhereItWasWhenAChildWindowEnds) {
         ASSERT_TRUE(KeyboardLauncher::activate(child)) << c.what;
         c.end(child);
         ASSERT_TRUE(windowGone<ui::EditorWindow>()) << c.what;
+        ASSERT_TRUE(KeyboardLauncher::activate(launcher.window))
+            << c.what;  // a window manager would
         EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == c.focus; }))
             << c.what << ": the focus is on "
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "nothing")
