@@ -179,7 +179,7 @@ void CategoryPanel::makeUndoEntries() {
     for (QMenu* menu : {categoryMenu_, itemMenu_}) {
         menu->addSeparator();
         QAction* undo = menu->addAction("撤销删除");
-        // Shown beside the entry; the window's own shortcut below undoes while no menu is open.
+        // The entry shows the key; the window's own shortcut below is what takes it.
         undo->setShortcut(QKeySequence::Undo);
         undo->setShortcutContext(Qt::WidgetShortcut);
         connect(undo, &QAction::triggered, this, &CategoryPanel::UndoDelete);

@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
@@ -33,12 +34,29 @@ void PopupMenuAtSelectedRow(QMenu* menu, QAbstractItemView* list) {
     if (!selected.isEmpty()) {
         list->scrollTo(selected.first());
         const QRect row = list->visualRect(selected.first());
-        at = QPoint(row.left() + row.height(), row.center().y());  // past a row's icon
+        at = QPoint(row.left() + row.height(), row.bottom());  // past the icon, below the name
     }
     menu->exec(list->viewport()->mapToGlobal(at));
 }
 
 namespace {
+
+enum class MenuRequest { None, Mouse, Keyboard };
+
+// What an event of a list asks for: Qt turns the menu key into a context-menu request of the
+// keyboard; Shift+F10 arrives as a key.
+MenuRequest menuRequestOf(const QEvent* event) {
+    if (event->type() == QEvent::ContextMenu)
+        return static_cast<const QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard
+                   ? MenuRequest::Keyboard
+                   : MenuRequest::Mouse;
+    if (event->type() != QEvent::KeyPress)
+        return MenuRequest::None;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier
+               ? MenuRequest::Keyboard
+               : MenuRequest::None;
+}
 
 // The context-menu requests of a list and its viewport: those of the mouse come to the
 // viewport, those of the keyboard to the list, which has the focus.
@@ -53,14 +71,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::ContextMenu)
+        const MenuRequest request = menuRequestOf(event);
+        if (request == MenuRequest::None)
             return QObject::eventFilter(watched, event);
-        if (!allowed_ || allowed_()) {
-            if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard)
-                PopupMenuAtSelectedRow(menu_, list_);
-            else
-                PopupMenu(menu_);
-        }
+        if (allowed_ && !allowed_())
+            return true;
+        if (request == MenuRequest::Keyboard)
+            PopupMenuAtSelectedRow(menu_, list_);
+        else
+            PopupMenu(menu_);
         return true;
     }
 
@@ -74,6 +93,36 @@ private:
 
 void ConnectContextMenu(QAbstractItemView* list, QMenu* menu, std::function<bool()> allowed) {
     new ContextMenuRequests(list, menu, std::move(allowed));
+}
+
+namespace {
+
+// Gives a list's column the viewport's width whenever the viewport changes size.
+class ColumnFit : public QObject {
+public:
+    explicit ColumnFit(QTreeView* list) : QObject(list), list_(list) {
+        list->viewport()->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit() { list_->setColumnWidth(0, list_->viewport()->width()); }
+
+    QTreeView* list_;
+};
+
+}  // namespace
+
+void FitColumnToList(QTreeView* list) {
+    list->setTextElideMode(Qt::ElideRight);
+    new ColumnFit(list);
 }
 
 void OpenWindow(QWidget* window, QWidget* owner) {

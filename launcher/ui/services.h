@@ -13,6 +13,7 @@
 class QAbstractItemView;
 class QMenu;
 class QTimer;
+class QTreeView;
 class QTreeWidget;
 class QWidget;
 
@@ -24,8 +25,8 @@ int MessageBox(const std::string& text, int flags, const std::string& title);
 // Opens a popup menu 3 pixels right of and below the cursor.
 void PopupMenu(QMenu* menu);
 
-// Opens a popup menu at the selected row of a list (scrolled into sight first), or at the
-// list's top left corner when no row is selected: where the keyboard's user looks.
+// Opens a popup menu just below the selected row of a list (scrolled into sight first), or
+// at the list's top left corner when no row is selected: where the keyboard's user looks.
 void PopupMenuAtSelectedRow(QMenu* menu, QAbstractItemView* list);
 
 // Opens menu for the context-menu requests of a list while allowed (when given) holds: a
@@ -59,6 +60,11 @@ void SetTimerPeriod(QTimer* timer, int milliseconds);
 // Gives a list control the look that every list of the launcher shares: one column of
 // captions with 32x32 icons, no header, no tree decoration.
 void ConfigureListView(QTreeWidget* list);
+
+// Keeps the one column of a list as wide as the list shows, whatever its size: no
+// horizontal scroll bar, a row's colours cover the row, and a caption too long for it ends
+// in "…". (A hidden header stretches no column, so the header's own stretch does not serve.)
+void FitColumnToList(QTreeView* list);
 
 // A new list of the same kind, columns, font, colours, place, size and names as the
 // template, beside it in the same parent. The caller connects its events to the template's

@@ -348,4 +348,30 @@ TEST(ItemViews, AnItemAddedToAFullListIsScrolledToAndSelected) {
     }
 }
 
+TEST(ItemViews, FullListsShowNoHorizontalScrollBarInAnyWindowSize) {
+    std::vector<LaunchItem> many;
+    for (int n = 1; n <= 40; ++n)
+        many.push_back({"项目" + std::to_string(n), "/", "", "", "", -1});
+    LoadedLauncher launcher({{"满", many}});
+    launcher.clickRow(0);
+    QTreeWidget* view = launcher.view(1);
+    const auto fits = [](QTreeWidget* list) {
+        QApplication::processEvents();
+        return !list->horizontalScrollBar()->isVisible() &&
+               list->columnWidth(0) == list->viewport()->width();
+    };
+    EXPECT_TRUE(fits(view));
+    launcher.window->resizeOuter({480, 272});
+    EXPECT_TRUE(fits(view));
+    EXPECT_TRUE(fits(launcher.list));
+
+    view->setCurrentItem(view->topLevelItem(0));
+    launcher.window->panel().ModifyItem();
+    ItemEditorWindow* editor = openWindowOf<ItemEditorWindow>();
+    ASSERT_NE(editor, nullptr);
+    editor->button("按钮_取系统图标组")->click();  // more icons than the list shows at once
+    ASSERT_TRUE(waitFor([editor] { return editor->iconList()->topLevelItemCount() > 8; }));
+    EXPECT_TRUE(fits(editor->iconList()));
+}
+
 }  // namespace

@@ -178,10 +178,9 @@ TEST(KeyboardUse, TheFocusGoesBackWhereItWasWhenAChildWindowEnds) {
     }
 }
 
-// The popup menu that the menu key opens in the active window, closed again: its place, or
-// a null point when none came up. The window system turns the key into a context-menu
-// request of the keyboard, which goes to the window.
-QPoint menuKeyPopupAt(QWidget* window) {
+// The place of the popup menu that press opens, closed again; a null point when none came
+// up.
+QPoint popupAt(const std::function<void()>& press) {
     QPoint at;
     QTimer::singleShot(0, [&at] {
         if (QWidget* popup = QApplication::activePopupWidget()) {
@@ -189,10 +188,16 @@ QPoint menuKeyPopupAt(QWidget* window) {
             popup->close();
         }
     });
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
-    QApplication::sendEvent(window->windowHandle(), &request);
+    press();
     QApplication::processEvents();
     return at;
+}
+
+// The menu key: the window system turns it into a context-menu request of the keyboard,
+// which goes to the active window.
+void pressMenuKey(QWidget* window) {
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QApplication::sendEvent(window->windowHandle(), &request);
 }
 
 TEST(KeyboardUse, TheMenuKeyOpensThePopupMenuAtTheSelectedRow) {
@@ -205,15 +210,22 @@ TEST(KeyboardUse, TheMenuKeyOpensThePopupMenuAtTheSelectedRow) {
         QTreeWidget* widget;
         int row;
     } cases[] = {{"item view", view, 2}, {"category list", launcher.list, 1}};
+    const std::pair<const char*, std::function<void(QWidget*)>> keys[] = {
+        {"the menu key", [&](QWidget*) { pressMenuKey(launcher.window); }},
+        {"Shift+F10", [](QWidget* list) { QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier); }},
+    };
     for (const auto& c : cases) {
-        ASSERT_TRUE(KeyboardLauncher::activate(launcher.window));
-        c.widget->setFocus();
-        c.widget->setCurrentItem(c.widget->topLevelItem(c.row));
-        const QRect row = c.widget->visualItemRect(c.widget->topLevelItem(c.row));
-        const QRect shown(c.widget->viewport()->mapToGlobal(row.topLeft()), row.size());
-        const QPoint at = menuKeyPopupAt(launcher.window);
-        ASSERT_FALSE(at.isNull()) << c.list;
-        EXPECT_TRUE(shown.contains(at)) << c.list << ": the menu is at " << at.x() << "," << at.y();
+        for (const auto& [key, press] : keys) {
+            ASSERT_TRUE(KeyboardLauncher::activate(launcher.window));
+            c.widget->setFocus();
+            c.widget->setCurrentItem(c.widget->topLevelItem(c.row));
+            const QRect row = c.widget->visualItemRect(c.widget->topLevelItem(c.row));
+            const QRect shown(c.widget->viewport()->mapToGlobal(row.topLeft()), row.size());
+            const QPoint at = popupAt([&, press = press] { press(c.widget); });
+            ASSERT_FALSE(at.isNull()) << c.list << ", " << key;
+            EXPECT_TRUE(shown.contains(at))
+                << c.list << ", " << key << ": the menu is at " << at.x() << "," << at.y();
+        }
     }
 }
 

@@ -11,7 +11,6 @@
 #include "platform/shortcut.h"
 
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -84,7 +83,7 @@ void ItemEditorWindow::createControls() {
     ui::PlaceNew<QLabel>(this, "标签_文件图标资源", "文件图标资源", {320, 3, 112, 20});
     iconList_ = ui::Place(new QTreeWidget(this), "超级列表框_资源表", {320, 24, 112, 183});
     ui::ConfigureListView(iconList_);
-    iconList_->header()->setStretchLastSection(true);  // the numbers need no wider column
+    ui::FitColumnToList(iconList_);  // the numbers need no wider column
     // The boxes and the list are named after their captions.
     nameBox_->setAccessibleName("名称");
     pathBox_->setAccessibleName("路径");

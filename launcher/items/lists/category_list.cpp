@@ -6,6 +6,7 @@
 #include "launcher/items/lists/item_views.h"
 #include "launcher/items/lists/list_rows.h"
 #include "launcher/items/lists/open_category.h"
+#include "launcher/ui/services.h"
 
 #include <QHelpEvent>
 #include <QStyle>
@@ -28,19 +29,15 @@ bool textIsCut(const QTreeWidget* list, const QModelIndex& index) {
     return list->fontMetrics().horizontalAdvance(index.data().toString()) > room;
 }
 
-// The column of the list as wide as its viewport (a hidden header stretches no section), and
-// the tooltips of the viewport: a name cut short shows whole, any other shows none.
-class NameColumn : public QObject {
+// The tooltips of the list's viewport: a name cut short shows whole, any other shows none.
+class CutNameTips : public QObject {
 public:
-    explicit NameColumn(QTreeWidget* list) : QObject(list), list_(list) {
+    explicit CutNameTips(QTreeWidget* list) : QObject(list), list_(list) {
         list->viewport()->installEventFilter(this);
-        list->setColumnWidth(0, list->viewport()->width());
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize)
-            list_->setColumnWidth(0, list_->viewport()->width());
         if (event->type() != QEvent::ToolTip)
             return QObject::eventFilter(watched, event);
         const auto* help = static_cast<QHelpEvent*>(event);
@@ -64,8 +61,8 @@ void AppendCategoryRow(QTreeWidget* list, const std::string& name) {
 }
 
 void FitNamesToList(QTreeWidget* list) {
-    list->setTextElideMode(Qt::ElideRight);
-    new NameColumn(list);
+    ui::FitColumnToList(list);
+    new CutNameTips(list);
 }
 
 void CreateCategory(const std::string& name, Store& store, ItemViews& views, OpenCategory& open,

@@ -6,7 +6,6 @@
 #include "launcher/items/lists/list_rows.h"
 #include "launcher/ui/services.h"
 
-#include <QHeaderView>
 #include <QTreeWidget>
 
 #include <utility>
@@ -46,7 +45,7 @@ QTreeWidget* ItemViews::Create(std::int32_t slot) {
     // keeps the designed size.
     view->setGeometry(area_->geometry());
     // The captions use the view's whole width rather than the template's column width.
-    view->header()->setStretchLastSection(true);
+    ui::FitColumnToList(view);
     SetFreshImageList(view);
     connectEvents_(view);
     return view;
