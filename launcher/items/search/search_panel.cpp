@@ -55,6 +55,7 @@ SearchPanel::SearchPanel(QWidget* window, QWidget* itemArea, const Store& store,
     layout->addWidget(results_);
     noMatch_->setObjectName("标签_没有找到");
     noMatch_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    noMatch_->setMargin(4);
     noMatch_->hide();
     layout->addWidget(noMatch_, 1);
     hide();
