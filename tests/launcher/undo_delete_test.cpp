@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,7 @@ TEST(UndoDelete, ADeletedCategoryComesBackWhole) {
     EXPECT_EQ(launcher.undoEntries(), (QStringList{"撤销删除", "撤销删除"}));
 
     launcher.window->rollerMenu()->openGroup(1);  // the undo shows what came back
+    launcher.window->resizeOuter({700, 400});     // the freed slot's view keeps its old size
     launcher.pressCtrlZ();
 
     EXPECT_EQ(rowsOf(launcher.list, launcher.store().Categories.Rows),
@@ -91,6 +93,7 @@ TEST(UndoDelete, ADeletedCategoryComesBackWhole) {
     EXPECT_EQ(launcher.state().OpenCategoryRow, 1);
     EXPECT_EQ(SelectedRow(launcher.list), 1);
     EXPECT_EQ(launcher.openItems(), (QStringList{"丙+icon", "丁+icon"}));
+    EXPECT_EQ(launcher.view(2)->geometry(), launcher.window->infoBox()->geometry());
     EXPECT_EQ(launcher.undoEntries(), QStringList());
     launcher.window->saveAll();
     EXPECT_EQ(launcher.storeFiles(), launcher.filesBefore);
