@@ -27,6 +27,7 @@ add_library(launcher_model STATIC
     launcher/core/backup.cpp
     launcher/core/data_folder.cpp
     launcher/core/data_folder_save.cpp
+    launcher/core/delete_history.cpp
     launcher/core/settings.cpp
     launcher/core/store.cpp
     launcher/core/store_files.cpp
@@ -82,6 +83,7 @@ portable_test_program(test_base SOURCES ${base_tests} LIBRARIES base)
 portable_test_program(test_model LIBRARIES launcher_model SOURCES
     launcher/data_folder_find_test.cpp
     launcher/data_folder_save_test.cpp
+    launcher/delete_history_test.cpp
     launcher/settings_test.cpp
     launcher/store_files_test.cpp
     launcher/store_model_test.cpp)

@@ -85,7 +85,6 @@ void LoadStore(QWidget& window, CategoryPanel& panel, StoreSession& session, Lau
         SetProgress(progress->progressBar(), count, n);
     }
     session.markLoaded();
-    FitCategoryColumn(panel.categoryList(), store.Categories.Names);
     if (count > 0) {
         platform::WaitProcessingEvents(kPhasePauseMs);
         delete progress;

@@ -17,11 +17,14 @@ MainControls MakeMainControls(QWidget* window) {
     made.itemListTemplate =
         ui::Place(new QTreeWidget(window), "超级列表框_启动项目", {105, 3, 475, 295});
     ui::ConfigureListView(made.itemListTemplate);
+    made.itemListTemplate->setAccessibleName("项目列表");
     made.itemListTemplate->hide();
     made.infoBox = ui::Place(new QTextEdit(window), "超级编辑框_提示框", {244, 118, 100, 100});
     made.infoBox->setReadOnly(true);
+    made.infoBox->setAccessibleName("提示框");
     made.categoryList = ui::Place(new QTreeWidget(window), "超级列表框_分类", {110, 12, 100, 272});
     ui::ConfigureListView(made.categoryList);
+    made.categoryList->setAccessibleName("分类列表");
     made.dropTarget = new ui::DropTarget(window);
     made.dropTarget->setObjectName("拖放对象_创建项目");
     made.panelTimer = new QTimer(window);

@@ -29,6 +29,12 @@ std::int32_t firstFreeSlot(const std::vector<std::int32_t>& inUse) {
     return static_cast<std::int32_t>(free - inUse.begin()) + 1;
 }
 
+// Puts slot into rows at row, or at the end when row lies past it.
+void insertRow(std::vector<std::int32_t>& rows, std::int32_t row, std::int32_t slot) {
+    const auto at = std::clamp<std::int32_t>(row, 0, static_cast<std::int32_t>(rows.size()));
+    rows.insert(rows.begin() + at, slot);
+}
+
 }  // namespace
 
 LaunchItem ItemTable::Item(std::int32_t slot) const {
@@ -79,6 +85,11 @@ const ItemTable& Store::ItemsOf(std::int32_t categorySlot) const {
 }
 
 std::int32_t Store::AddCategory(const std::string& name) {
+    return InsertCategory(Categories.Count(), name, ItemTable(), 0);
+}
+
+std::int32_t Store::InsertCategory(std::int32_t row, const std::string& name, ItemTable items,
+                                   std::int32_t itemCount) {
     const std::int32_t slot = firstFreeSlot(Categories.InUse);
     if (slot > Categories.SlotCount()) {
         Categories.Names.emplace_back();
@@ -88,9 +99,10 @@ std::int32_t Store::AddCategory(const std::string& name) {
     }
     const std::size_t i = indexOf(slot);
     Categories.Names[i] = name;
-    Categories.ItemCounts[i] = 0;
+    Categories.ItemCounts[i] = itemCount;
     Categories.InUse[i] = 1;
-    Categories.Rows.push_back(slot);
+    Items[i] = std::move(items);
+    insertRow(Categories.Rows, row, slot);
     changed();
     return slot;
 }
@@ -120,13 +132,19 @@ bool Store::SwapCategoryRows(std::int32_t rowA, std::int32_t rowB) {
 }
 
 std::int32_t Store::AddItem(std::int32_t categorySlot, const LaunchItem& item) {
+    return InsertItem(categorySlot, static_cast<std::int32_t>(ItemsOf(categorySlot).Rows.size()),
+                      item);
+}
+
+std::int32_t Store::InsertItem(std::int32_t categorySlot, std::int32_t row,
+                               const LaunchItem& item) {
     ItemTable& table = ItemsOf(categorySlot);
     const std::int32_t slot = firstFreeSlot(table.InUse);
     if (slot > table.SlotCount())
         table.AppendSlot(item);
     else
         table.SetItem(slot, item);
-    table.Rows.push_back(slot);
+    insertRow(table.Rows, row, slot);
     ++Categories.ItemCounts[indexOf(categorySlot)];
     changed();
     return slot;

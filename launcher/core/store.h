@@ -89,10 +89,16 @@ struct Store {
     std::int32_t DeleteCategoryRow(std::int32_t row);
     // Swaps two rows of the category list. False when a row is missing or both are one row.
     bool SwapCategoryRows(std::int32_t rowA, std::int32_t rowB);
+    // A category with these items (their slots as they are) in the first free slot (or a
+    // new slot at the end), its row put at row (at the end when past it). Gives the slot.
+    std::int32_t InsertCategory(std::int32_t row, const std::string& name, ItemTable items,
+                                std::int32_t itemCount);
 
     // Stores an item in the category's first free item slot (or a new one), appends its row
     // at the end of the item view and counts it. Gives the item slot.
     std::int32_t AddItem(std::int32_t categorySlot, const LaunchItem& item);
+    // AddItem with the item's row put at row of the item view (at the end when past it).
+    std::int32_t InsertItem(std::int32_t categorySlot, std::int32_t row, const LaunchItem& item);
     // Deletes the item of a row: the row goes, the slot is emptied and freed, the count
     // lowered. Gives the freed item slot, or 0 when there is no such row.
     std::int32_t DeleteItemRow(std::int32_t categorySlot, std::int32_t row);

@@ -18,6 +18,7 @@
 #include "platform/message_box.h"
 
 #include <QMenu>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -70,8 +71,9 @@ CategoryPanel::CategoryPanel(const Widgets& widgets, Store& store, const Setting
                          {{"&1.新建项目 (拖放文件,支持复数!)", ExplainNewItem},
                           {"&2.修改项目", [this] { ModifyItem(); }},
                           {"&3.浏览目录", [this] { OpenItemFolder(open_, store_); }},
-                          {"&4.删除项目", [this] { DeleteSelectedItem(open_, store_); }}})) {
+                          {"&4.删除项目", [this] { DeleteItem(); }}})) {
     connectCategoryList();
+    makeUndoEntries();
     makeSearchPanel();
 }
 
@@ -90,15 +92,17 @@ void CategoryPanel::connectCategoryList() {
     const auto clicked = [this, roller, list] { OnCategoryListClicked(open_, roller, list); };
     connect(mouse, &ListMouse::clicked, this, clicked);
     connect(list, &QTreeWidget::itemActivated, this, clicked);
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list, &QWidget::customContextMenuRequested, this, [this, roller] {
-        if (roller->currentGroup() == kCategoryGroup)
-            ui::PopupMenu(categoryMenu_);
-    });
-    connect(roller, &RollerMenu::headerClicked, this, [this](int group) {
+    ui::ConnectContextMenu(list, categoryMenu_,
+                           [roller] { return roller->currentGroup() == kCategoryGroup; });
+    // Back in the category group, the selected row is the open one again, as a click on it
+    // would make it: what the list shows selected is what the item area shows.
+    connect(roller, &RollerMenu::headerClicked, this, [this, clicked](int group) {
         if (group == kProgramGroup)
             open_.Hide();
+        else if (group == kCategoryGroup)
+            clicked();
     });
+    FitNamesToList(list);
 }
 
 void CategoryPanel::connectItemView(QTreeWidget* view) {
@@ -106,8 +110,7 @@ void CategoryPanel::connectItemView(QTreeWidget* view) {
     mouse->Swapper().Bind(mouse->Rows(), [this](int pressRow, int, int releaseRow, int) {
         OnItemRowsDragged(open_, store_, pressRow, releaseRow);
     });
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this, [this] { ui::PopupMenu(itemMenu_); });
+    ui::ConnectContextMenu(view, itemMenu_);
     // Enter on the focused row starts it even before any row was selected.
     connect(view, &QTreeWidget::itemActivated, this, [this, view](QTreeWidgetItem* row) {
         view->setCurrentItem(row);
@@ -145,8 +148,51 @@ void CategoryPanel::ModifyCategory() {
 
 void CategoryPanel::DeleteCategory() {
     const std::int32_t row = selectedCategoryRow(widgets_.categoryList);
-    if (row >= 0)
-        RemoveCategory(row, store_, views_, open_, widgets_.categoryList);
+    if (row < 0)
+        return;
+    RemoveCategory(row, deletes_, store_, views_, open_, widgets_.categoryList);
+    showUndoEntries();
+}
+
+void CategoryPanel::DeleteItem() {
+    DeleteSelectedItem(open_, store_, deletes_);
+    showUndoEntries();
+}
+
+void CategoryPanel::UndoDelete() {
+    const std::optional<DeleteHistory::Undone> undone = deletes_.UndoLast(store_);
+    showUndoEntries();
+    if (!undone)
+        return;
+    if (undone->kind == DeleteHistory::Undone::Kind::Category) {
+        ShowRestoredCategory(undone->row, store_, views_, open_, widgets_.categoryList);
+        showCategory(undone->categorySlot);
+        return;
+    }
+    const ItemTable& items = store_.ItemsOf(undone->categorySlot);
+    InsertItemRow(views_.Of(undone->categorySlot), undone->row,
+                  items.Item(items.SlotAt(undone->row)));
+    showItem(undone->categorySlot, undone->row);
+}
+
+void CategoryPanel::makeUndoEntries() {
+    for (QMenu* menu : {categoryMenu_, itemMenu_}) {
+        menu->addSeparator();
+        QAction* undo = menu->addAction("撤销删除");
+        // The entry shows the key; the window's own shortcut below is what takes it.
+        undo->setShortcut(QKeySequence::Undo);
+        undo->setShortcutContext(Qt::WidgetShortcut);
+        connect(undo, &QAction::triggered, this, &CategoryPanel::UndoDelete);
+        undoEntries_.push_back(undo);
+    }
+    auto* shortcut = new QShortcut(QKeySequence::Undo, widgets_.mainWindow);
+    connect(shortcut, &QShortcut::activated, this, &CategoryPanel::UndoDelete);
+    showUndoEntries();
+}
+
+void CategoryPanel::showUndoEntries() {
+    for (QAction* undo : undoEntries_)
+        undo->setVisible(!deletes_.Empty());
 }
 
 void CategoryPanel::ModifyItem() {
@@ -197,7 +243,9 @@ void CategoryPanel::saveEditedItem(EditorMode mode, const LaunchItem& item) {
     const std::int32_t category = open_.Slot();
     if (mode == EditorMode::New) {
         store_.AddItem(category, item);
-        AppendItemRow(views_.Of(category), item);
+        QTreeWidget* view = views_.Of(category);
+        AppendItemRow(view, item);
+        SelectItemRow(view, static_cast<std::int32_t>(store_.ItemsOf(category).Rows.size()) - 1);
         return;
     }
     const std::int32_t row = state_.EditedItemRow;
@@ -207,10 +255,10 @@ void CategoryPanel::saveEditedItem(EditorMode mode, const LaunchItem& item) {
     }
 }
 
-// Opens the hit's category with the hit selected, as a click on both would.
-bool CategoryPanel::showSearchHit(const SearchHit& hit) {
+// Opens a category, selected in the category group, as a click on it would.
+bool CategoryPanel::showCategory(std::int32_t categorySlot) {
     const std::vector<std::int32_t>& categoryRows = store_.Categories.Rows;
-    const auto found = std::find(categoryRows.begin(), categoryRows.end(), hit.categorySlot);
+    const auto found = std::find(categoryRows.begin(), categoryRows.end(), categorySlot);
     if (found == categoryRows.end())
         return false;
     const auto row = static_cast<std::int32_t>(found - categoryRows.begin());
@@ -218,16 +266,22 @@ bool CategoryPanel::showSearchHit(const SearchHit& hit) {
     widgets_.categoryList->setCurrentItem(widgets_.categoryList->topLevelItem(row));
     open_.Hide();
     open_.Show(row);
-    QTreeWidget* view = views_.Of(hit.categorySlot);
-    if (view == nullptr)
+    return true;
+}
+
+// Opens a category with one of its items selected, as a click on both would.
+bool CategoryPanel::showItem(std::int32_t categorySlot, std::int32_t itemRow) {
+    QTreeWidget* view = views_.Of(categorySlot);
+    if (view == nullptr || !showCategory(categorySlot))
         return false;
-    view->setCurrentItem(view->topLevelItem(hit.itemRow));
+    SelectItemRow(view, itemRow);
     return true;
 }
 
 void CategoryPanel::makeSearchPanel() {
     searchPanel_ = new SearchPanel(
         widgets_.mainWindow, widgets_.infoBox, store_, usage_, views_,
-        {[this](const SearchHit& hit) { return showSearchHit(hit); }, [this] { launchSelected(); },
-         [this] { OpenItemFolder(open_, store_); }, [this] { ui::PopupMenu(itemMenu_); }});
+        {[this](const SearchHit& hit) { return showItem(hit.categorySlot, hit.itemRow); },
+         [this] { launchSelected(); }, [this] { OpenItemFolder(open_, store_); },
+         [this] { ui::PopupMenuAtSelectedRow(itemMenu_, open_.View()); }});
 }

@@ -5,6 +5,7 @@
 // each the narrow things it acts on and connects them to the lists' events; the window
 // that owns the widgets hands them over, and the panel never reaches back into it.
 
+#include "launcher/core/delete_history.h"
 #include "launcher/items/lists/item_views.h"
 #include "launcher/items/lists/open_category.h"
 
@@ -13,7 +14,9 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+class QAction;
 class QMenu;
 class QTextEdit;
 class QTreeWidget;
@@ -57,12 +60,18 @@ public:
     bool BindCategoryListSwapper();
 
     // The entries of the category list's popup menu: "&1.新建分类", "&2.修改分类",
-    // "&3.删除分类". Deleting needs no editor and asks nothing.
+    // "&3.删除分类". Deleting needs no editor and asks nothing: it can be undone.
     void NewCategory();
     void ModifyCategory();
     void DeleteCategory();
     // "&2.修改项目": opens the item editor for the open category's selected item.
     void ModifyItem();
+    // "&4.删除项目": deletes the open category's selected item; it can be undone.
+    void DeleteItem();
+    // Ctrl+Z, and "撤销删除" at the end of both popup menus while there is a delete to undo:
+    // brings back the last deleted category or item of this run in its row and shows it,
+    // open and selected.
+    void UndoDelete();
     // A drop of files on the window (item_drop.h).
     void DropItems(std::string_view text);
 
@@ -79,7 +88,10 @@ private:
     void launchSelected();
     void openItemEditor(EditorMode mode, const LaunchItem& pendingItem);
     void saveEditedItem(EditorMode mode, const LaunchItem& item);
-    bool showSearchHit(const SearchHit& hit);
+    bool showCategory(std::int32_t categorySlot);
+    bool showItem(std::int32_t categorySlot, std::int32_t itemRow);
+    void makeUndoEntries();
+    void showUndoEntries();
     void makeSearchPanel();
 
     Widgets widgets_;
@@ -91,5 +103,7 @@ private:
     OpenCategory open_;
     QMenu* categoryMenu_;
     QMenu* itemMenu_;
+    DeleteHistory deletes_;
+    std::vector<QAction*> undoEntries_;
     QPointer<SearchPanel> searchPanel_;
 };

@@ -42,7 +42,6 @@ void showPreview(QLabel* preview, const ui::FontChoice& choice) {
 
 SettingsWindow* SettingsWindow::Open(SettingsWindowHost host) {
     QWidget* owner = host.mainWindow;
-    owner->setEnabled(false);
     auto* window = new SettingsWindow(std::move(host));
     window->OpenAbove(owner, window->ctrlBox_);
     ui::ProcessEvents();
@@ -76,12 +75,14 @@ SettingsWindow::~SettingsWindow() {
 
 void SettingsWindow::makeSystemGroup() {
     auto* group = ui::PlaceNew<QGroupBox>(this, "分组框_系统设置", "系统设置", {2, 0, 260, 76});
-    ui::PlaceNew<QLabel>(group, "标签_注册热键", " 注册热键:", {5, 15, 250, 26});
+    auto* hotkeyLabel =
+        ui::PlaceNew<QLabel>(group, "标签_注册热键", " 注册热键:", {5, 15, 250, 26});
     ctrlBox_ = ui::PlaceNew<QCheckBox>(group, "选择框_Ctrl", "Ctrl", {76, 16, 48, 24});
     altBox_ = ui::PlaceNew<QCheckBox>(group, "选择框_Alt", "Alt", {122, 16, 48, 24});
     shiftBox_ = ui::PlaceNew<QCheckBox>(group, "选择框_Shift", "Shift", {161, 16, 56, 24});
     keyBox_ = new QComboBox(group);
     ui::Place(keyBox_, "组合框_热键单选", {209, 18, 40, 20});
+    hotkeyLabel->setBuddy(keyBox_);  // assistive technology names the key box after it
     autostartBox_ =
         ui::PlaceNew<QCheckBox>(group, "选择框_随系统启动", "随系统启动", {32, 42, 98, 24});
     translucentBox_ =
@@ -122,8 +123,10 @@ void SettingsWindow::makeCategoryGroup() {
     ui::PlaceNew<QLabel>(group, "标签_背景颜色_分类", " 背景颜色:", {9, 15, 122, 25});
     categoryBackPicker_ = new ui::ColourPicker(group);
     ui::Place(categoryBackPicker_, "颜色选择器_分类背景颜色", {80, 18, 50, 20});
+    categoryBackPicker_->setAccessibleName("背景颜色");
     auto* choose =
         ui::PlaceNew<QPushButton>(group, "按钮_选择分类字体", "选择字体", {139, 16, 108, 22});
+    choose->setAccessibleName("选择分类字体");  // the item group's button reads "选择字体" too
     categoryPreview_ =
         ui::PlaceNew<QLabel>(group, "标签_分类预览", "[效果预览]", {72, 43, 116, 22});
     categoryPreview_->setAutoFillBackground(true);
@@ -138,6 +141,7 @@ void SettingsWindow::makeItemGroup() {
     itemPreview_ = ui::PlaceNew<QLabel>(group, "标签_项目预览", "[效果预览]", {16, 15, 116, 22});
     auto* choose =
         ui::PlaceNew<QPushButton>(group, "按钮_选择项目字体", "选择字体", {139, 15, 108, 22});
+    choose->setAccessibleName("选择项目字体");
     connect(choose, &QPushButton::clicked, this, [this] { chooseFont(itemFont_); });
 }
 
@@ -146,9 +150,11 @@ void SettingsWindow::makeSizeGroup() {
     ui::PlaceNew<QLabel>(group, "标签_宽度", " 宽度:", {5, 14, 105, 24});
     widthBox_ = new QLineEdit(group);
     ui::Place(widthBox_, "编辑框_宽度", {48, 16, 55, 20});
+    widthBox_->setAccessibleName("宽度");  // not the group's title, which both boxes share
     ui::PlaceNew<QLabel>(group, "标签_高度", " 高度:", {113, 14, 105, 24});
     heightBox_ = new QLineEdit(group);
     ui::Place(heightBox_, "编辑框_高度", {156, 16, 55, 20});
+    heightBox_->setAccessibleName("高度");
     auto* defaults = ui::PlaceNew<QPushButton>(group, "按钮_默认大小", "默认", {221, 13, 32, 25});
     connect(defaults, &QPushButton::clicked, this, [this] {
         widthBox_->setText(QString::number(kDesignedWindowSize.width));

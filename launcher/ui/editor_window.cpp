@@ -16,7 +16,20 @@ EditorWindow::EditorWindow(const char* objectName, const char* caption, QSize si
     MakeTranslucent(this);
 }
 
+EditorWindow::~EditorWindow() {
+    QWidget* control = ownerFocus_;
+    if (!control || !control->isVisible() || !control->isEnabled())
+        return;
+    // Without a window manager nothing hands the activation back to the owner.
+    control->window()->activateWindow();
+    control->setFocus(Qt::OtherFocusReason);
+}
+
+// A disabled window forgets its focus: it is taken before.
 void EditorWindow::OpenAbove(QWidget* owner, QWidget* focus) {
+    ownerFocus_ = owner->window()->focusWidget();
+    connect(owner, &QObject::destroyed, this, [this] { ownerFocus_ = nullptr; });
+    owner->setEnabled(false);
     OpenWindowCentred(this, owner);
     activateWindow();
     focus->setFocus();

@@ -23,6 +23,7 @@ int RollerMenu::insertGroup(int index, const QString& title, QWidget* content) {
         group.entries = new QListWidget(this);
         group.entries->setSelectionMode(QAbstractItemView::SingleSelection);
         group.entries->setUniformItemSizes(true);
+        group.entries->setAccessibleName(title + QStringLiteral("列表"));
         group.content = group.entries;
         connect(
             group.entries, &QListWidget::itemClicked, this,
@@ -104,6 +105,13 @@ void RollerMenu::onEntryClicked(QListWidget* list, QListWidgetItem* item) {
 }
 
 void RollerMenu::showOpenGroupOnly() {
-    for (int i = 0; i < groupCount(); ++i)
-        groups_[i].content->setVisible(i == current_);
+    for (int i = 0; i < groupCount(); ++i) {
+        QWidget* content = groups_[i].content;
+        content->setVisible(i == current_);
+        // A closed group's content has no room: assistive technology tells the rows of a list
+        // on the screen by their place, so none of them is reported as showing. The layout
+        // gives the content its room again when it is shown.
+        if (i != current_)
+            content->setGeometry(QRect());
+    }
 }

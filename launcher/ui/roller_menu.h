@@ -1,7 +1,9 @@
 #pragma once
 // A stack of groups with headers of which one is open at a time: the headers of the groups
 // before the open one stand above its content, the others below it. A group's content is
-// either a widget of the caller or a list of entries with captions and tips.
+// either a widget of the caller or a list of entries with captions and tips (named for
+// assistive technology after its group: "<title>列表"). The content of a closed group is
+// hidden and takes no room.
 
 #include <QString>
 #include <QWidget>

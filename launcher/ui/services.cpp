@@ -3,16 +3,20 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWindow>
+
+#include <utility>
 
 namespace ui {
 
@@ -22,6 +26,103 @@ int MessageBox(const std::string& text, int flags, const std::string& title) {
 
 void PopupMenu(QMenu* menu) {
     menu->exec(QCursor::pos() + QPoint(3, 3));
+}
+
+void PopupMenuAtSelectedRow(QMenu* menu, QAbstractItemView* list) {
+    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+    QPoint at;
+    if (!selected.isEmpty()) {
+        list->scrollTo(selected.first());
+        const QRect row = list->visualRect(selected.first());
+        at = QPoint(row.left() + row.height(), row.bottom());  // past the icon, below the name
+    }
+    menu->exec(list->viewport()->mapToGlobal(at));
+}
+
+namespace {
+
+enum class MenuRequest { None, Mouse, Keyboard };
+
+// What an event of a list asks for: Qt turns the menu key into a context-menu request of the
+// keyboard; Shift+F10 arrives as a key.
+MenuRequest menuRequestOf(const QEvent* event) {
+    if (event->type() == QEvent::ContextMenu)
+        return static_cast<const QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard
+                   ? MenuRequest::Keyboard
+                   : MenuRequest::Mouse;
+    if (event->type() != QEvent::KeyPress)
+        return MenuRequest::None;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier
+               ? MenuRequest::Keyboard
+               : MenuRequest::None;
+}
+
+// The context-menu requests of a list and its viewport: those of the mouse come to the
+// viewport, those of the keyboard to the list, which has the focus.
+class ContextMenuRequests : public QObject {
+public:
+    ContextMenuRequests(QAbstractItemView* list, QMenu* menu, std::function<bool()> allowed)
+        : QObject(list), list_(list), menu_(menu), allowed_(std::move(allowed)) {
+        list->setContextMenuPolicy(Qt::DefaultContextMenu);
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const MenuRequest request = menuRequestOf(event);
+        if (request == MenuRequest::None)
+            return QObject::eventFilter(watched, event);
+        if (allowed_ && !allowed_())
+            return true;
+        if (request == MenuRequest::Keyboard)
+            PopupMenuAtSelectedRow(menu_, list_);
+        else
+            PopupMenu(menu_);
+        return true;
+    }
+
+private:
+    QAbstractItemView* list_;
+    QMenu* menu_;
+    std::function<bool()> allowed_;
+};
+
+}  // namespace
+
+void ConnectContextMenu(QAbstractItemView* list, QMenu* menu, std::function<bool()> allowed) {
+    new ContextMenuRequests(list, menu, std::move(allowed));
+}
+
+namespace {
+
+// Gives a list's column the viewport's width whenever the viewport changes size.
+class ColumnFit : public QObject {
+public:
+    explicit ColumnFit(QTreeView* list) : QObject(list), list_(list) {
+        list->viewport()->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit() { list_->setColumnWidth(0, list_->viewport()->width()); }
+
+    QTreeView* list_;
+};
+
+}  // namespace
+
+void FitColumnToList(QTreeView* list) {
+    list->setTextElideMode(Qt::ElideRight);
+    new ColumnFit(list);
 }
 
 void OpenWindow(QWidget* window, QWidget* owner) {
@@ -95,6 +196,7 @@ QTreeWidget* CopyListView(const QTreeWidget* listTemplate) {
     copy->setPalette(listTemplate->palette());
     copy->setGeometry(listTemplate->geometry());
     copy->setObjectName(listTemplate->objectName());
+    copy->setAccessibleName(listTemplate->accessibleName());
     copy->setVisible(false);
     return copy;
 }

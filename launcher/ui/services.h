@@ -7,10 +7,13 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 
+class QAbstractItemView;
 class QMenu;
 class QTimer;
+class QTreeView;
 class QTreeWidget;
 class QWidget;
 
@@ -21,6 +24,15 @@ int MessageBox(const std::string& text, int flags, const std::string& title);
 
 // Opens a popup menu 3 pixels right of and below the cursor.
 void PopupMenu(QMenu* menu);
+
+// Opens a popup menu just below the selected row of a list (scrolled into sight first), or
+// at the list's top left corner when no row is selected: where the keyboard's user looks.
+void PopupMenuAtSelectedRow(QMenu* menu, QAbstractItemView* list);
+
+// Opens menu for the context-menu requests of a list while allowed (when given) holds: a
+// request of the mouse (the right button) as PopupMenu does, one of the keyboard (the menu
+// key, Shift+F10) at the selected row.
+void ConnectContextMenu(QAbstractItemView* list, QMenu* menu, std::function<bool()> allowed = {});
 
 // Shows a window of its own above owner, without modality; returns at once. The window
 // stays enabled when owner is disabled, and is deleted with owner.
@@ -49,8 +61,14 @@ void SetTimerPeriod(QTimer* timer, int milliseconds);
 // captions with 32x32 icons, no header, no tree decoration.
 void ConfigureListView(QTreeWidget* list);
 
-// A new list of the same kind, columns, font, colours, place and size as the template,
-// beside it in the same parent. The caller connects its events to the template's handlers.
+// Keeps the one column of a list as wide as the list shows, whatever its size: no
+// horizontal scroll bar, a row's colours cover the row, and a caption too long for it ends
+// in "…". (A hidden header stretches no column, so the header's own stretch does not serve.)
+void FitColumnToList(QTreeView* list);
+
+// A new list of the same kind, columns, font, colours, place, size and names as the
+// template, beside it in the same parent. The caller connects its events to the template's
+// handlers.
 QTreeWidget* CopyListView(const QTreeWidget* listTemplate);
 
 // Receives files dropped on a window and reports their local paths as one text: a single

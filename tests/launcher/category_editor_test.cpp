@@ -118,7 +118,7 @@ TEST(CategoryEditor, NewCategoryGoesLastClosedAndFitsTheColumn) {
     EXPECT_EQ(launcher.rows(), QStringList({"办公:1", "游戏:2", "工具:3", "常用工具集合:4"}));
     EXPECT_EQ(launcher.state().OpenCategoryRow, -1);
     EXPECT_TRUE(launcher.window->infoBox()->isVisible());
-    EXPECT_EQ(launcher.list->columnWidth(0), 12 * 8);  // 6 characters of 2 bytes each
+    EXPECT_EQ(launcher.list->columnWidth(0), launcher.list->viewport()->width());
     ASSERT_NE(launcher.view(4), nullptr);
     EXPECT_FALSE(launcher.view(4)->isVisible());
     EXPECT_EQ(launcher.store().Categories.ItemCounts[3], 0);

@@ -1,8 +1,10 @@
 // The category list and the item views on a loaded main window: opening and closing
 // categories by mouse and keyboard, the open row's colours, dragging rows onto each other,
-// the category column's width, the popup menus and the update of an item row.
+// the category names in the list's width, the roller menu's groups, the popup menus, the
+// update of an item row and items added to a full list.
 
 #include "items_test_window.h"
+#include "launcher/items/editors/item_editor.h"
 #include "launcher/items/icons/item_icons.h"
 #include "launcher/items/lists/category_list.h"
 #include "launcher/items/lists/item_views.h"
@@ -10,10 +12,14 @@
 #include "launcher/items/lists/list_rows.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -182,18 +188,72 @@ TEST(RowSwapper, ItemsSwapCaptionIconAndSlotTogether) {
     EXPECT_EQ(launcher.state().OpenCategoryRow, 0);
 }
 
-TEST(CategoryList, TheColumnFitsTheLongestNameInCodePage936Bytes) {
+// The tooltip that the list shows at a row, or "" when none.
+QString tooltipAt(QTreeWidget* list, int row) {
+    QToolTip::hideText();
+    const QPoint at = rowCentre(list, row);
+    QHelpEvent help(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+TEST(CategoryList, NamesFitTheListWithoutAHorizontalScrollBar) {
+    const QString longName = "一个很长很长的分类名字，比列表宽得多";
     const struct {
-        const char* longest;
-        int width;
+        std::vector<TestCategory> categories;
+        QStringList tooltips;  // per row
     } cases[] = {
-        {"分类名", 100}, {"分类名x", 56}, {"abcdef", 100}, {"十三个字节的名字x", 136}, {"", 100}};
+        {{}, {}},
+        {{{"短", {}}, {"分类名x", {}}}, {"", ""}},  // 7 bytes: once a 56-pixel column
+        {{{"短", {}}, {longName.toStdString(), {}}}, {"", longName}},
+    };
     for (const auto& c : cases) {
-        ItemsTestLauncher launcher({{"短", {}}, {c.longest, {}}});
-        MainWindow& window = launcher.start();
-        EXPECT_EQ(window.categoryList()->columnWidth(0), c.width) << c.longest;
+        LoadedLauncher launcher(c.categories);
+        QTreeWidget* list = launcher.list;
+        const std::string what = std::to_string(c.categories.size()) + " categories";
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << what;
+        EXPECT_EQ(list->columnWidth(0), list->viewport()->width()) << what;
+        QStringList tooltips;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            tooltips << tooltipAt(list, row);
+        EXPECT_EQ(tooltips, c.tooltips) << what;
+        if (c.categories.empty())
+            continue;
+        // The open category's mark covers its whole row, up to the list's right edge.
+        launcher.clickRow(1);
+        const QRect cell = list->visualItemRect(list->topLevelItem(1));
+        const QImage picture = list->viewport()->grab().toImage();
+        EXPECT_EQ(picture.pixelColor(list->viewport()->width() - 2, cell.center().y()),
+                  kOpenRowBack)
+            << what;
     }
-    EXPECT_EQ(CategoryColumnWidth({"1234567890123"}), 104);
+}
+
+TEST(CategoryList, BackInTheCategoryGroupTheSelectedCategoryIsTheOpenOne) {
+    LoadedLauncher launcher(threeCategories());
+    RollerMenu* roller = launcher.window->rollerMenu();
+    const auto clickHeader = [roller](const QString& title) {
+        for (QPushButton* header : roller->findChildren<QPushButton*>())
+            if (header->text() == title)
+                return header->click();
+        FAIL() << "no header " << title.toStdString();
+    };
+    launcher.clickRow(1);
+    clickHeader("程序菜单");
+    EXPECT_EQ(launcher.state().OpenCategoryRow, -1);
+    clickHeader("分类菜单");
+    EXPECT_EQ(SelectedRow(launcher.list), 1);
+    EXPECT_EQ(launcher.state().OpenCategoryRow, 1);
+    EXPECT_TRUE(launcher.view(2)->isVisible());
+    EXPECT_FALSE(launcher.window->infoBox()->isVisible());
+
+    // With no row selected the item area stays empty.
+    click(launcher.list, QPoint(10, launcher.list->viewport()->height() - 3));
+    clickHeader("程序菜单");
+    clickHeader("分类菜单");
+    EXPECT_EQ(SelectedRow(launcher.list), -1);
+    EXPECT_EQ(launcher.state().OpenCategoryRow, -1);
+    EXPECT_TRUE(launcher.window->infoBox()->isVisible());
 }
 
 // Opens the list's context menu as the right button or the menu key does and gives the
@@ -211,10 +271,12 @@ QMenu* contextMenuOf(QTreeWidget* list, QPoint at) {
     return shown;
 }
 
+// The entries that a menu shows.
 QStringList entriesOf(const QMenu* menu) {
     QStringList texts;
     for (const QAction* action : menu->actions())
-        texts << action->text();
+        if (action->isVisible() && !action->isSeparator())
+            texts << action->text();
     return texts;
 }
 
@@ -249,6 +311,67 @@ TEST(ItemViews, UpdatingARowShowsTheItemAnewWithANewImage) {
     EXPECT_EQ(rowsOf(view, launcher.store().ItemsOf(1).Rows), (QStringList{"甲:1", "改名:2"}));
     EXPECT_EQ(view->topLevelItem(1)->data(0, kImageRole).toInt(), imagesBefore);
     EXPECT_EQ(ImageListOf(view).Count(), imagesBefore + 1);
+}
+
+TEST(ItemViews, AnItemAddedToAFullListIsScrolledToAndSelected) {
+    std::vector<LaunchItem> many;
+    for (int n = 1; n <= 40; ++n)
+        many.push_back({"项目" + std::to_string(n), "/", "", "", "", -1});
+    const struct {
+        const char* how;
+        std::function<void(LoadedLauncher&)> add;
+    } cases[] = {
+        {"a drop of two files",
+         [](LoadedLauncher& launcher) { launcher.window->panel().DropItems("/usr\r\n/etc\r\n"); }},
+        {"the item editor",
+         [](LoadedLauncher& launcher) {
+             launcher.window->panel().DropItems("/usr");
+             ItemEditorWindow* editor = openWindowOf<ItemEditorWindow>();
+             ASSERT_NE(editor, nullptr);
+             editor->button("按钮_确定保存")->click();
+             ASSERT_TRUE(windowGone<ItemEditorWindow>());
+         }},
+    };
+    for (const auto& c : cases) {
+        LoadedLauncher launcher({{"满", many}});
+        launcher.clickRow(0);
+        QTreeWidget* view = launcher.view(1);
+        const auto lastRowSeen = [view] {
+            const QTreeWidgetItem* last = view->topLevelItem(view->topLevelItemCount() - 1);
+            return view->viewport()->rect().contains(view->visualItemRect(last));
+        };
+        ASSERT_FALSE(lastRowSeen()) << c.how;
+        c.add(launcher);
+        QApplication::processEvents();
+        EXPECT_EQ(SelectedRow(view), view->topLevelItemCount() - 1) << c.how;
+        EXPECT_TRUE(lastRowSeen()) << c.how;
+    }
+}
+
+TEST(ItemViews, FullListsShowNoHorizontalScrollBarInAnyWindowSize) {
+    std::vector<LaunchItem> many;
+    for (int n = 1; n <= 40; ++n)
+        many.push_back({"项目" + std::to_string(n), "/", "", "", "", -1});
+    LoadedLauncher launcher({{"满", many}});
+    launcher.clickRow(0);
+    QTreeWidget* view = launcher.view(1);
+    const auto fits = [](QTreeWidget* list) {
+        QApplication::processEvents();
+        return !list->horizontalScrollBar()->isVisible() &&
+               list->columnWidth(0) == list->viewport()->width();
+    };
+    EXPECT_TRUE(fits(view));
+    launcher.window->resizeOuter({480, 272});
+    EXPECT_TRUE(fits(view));
+    EXPECT_TRUE(fits(launcher.list));
+
+    view->setCurrentItem(view->topLevelItem(0));
+    launcher.window->panel().ModifyItem();
+    ItemEditorWindow* editor = openWindowOf<ItemEditorWindow>();
+    ASSERT_NE(editor, nullptr);
+    editor->button("按钮_取系统图标组")->click();  // more icons than the list shows at once
+    ASSERT_TRUE(waitFor([editor] { return editor->iconList()->topLevelItemCount() > 8; }));
+    EXPECT_TRUE(fits(editor->iconList()));
 }
 
 }  // namespace

@@ -139,7 +139,9 @@ TEST(LoadStore, RealFilesFillTheViewsWithTheirIcons) {
     EXPECT_EQ(window.panel().views().Of(3)->topLevelItem(0)->data(0, kImageRole).toInt(), 0);
     // An empty icon file reads as the item's path.
     EXPECT_EQ(launcher.store().ItemsOf(1).Icos[0], icon);
-    EXPECT_EQ(window.categoryList()->columnWidth(0), 100);
+    window.rollerMenu()->openGroup(0);
+    QApplication::processEvents();
+    EXPECT_EQ(window.categoryList()->columnWidth(0), window.categoryList()->viewport()->width());
     EXPECT_TRUE(window.isEnabled());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/single_instance.h"
 #include "support/start_record.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTextEdit>
@@ -73,7 +74,18 @@ TEST(SearchPanel, TypingInAListSearchesEveryCategory) {
     // A name prefix before a substring; the path's last part counts too.
     EXPECT_EQ(retype("n"), (QStringList{"Notes|办公", "Thunderbird Mail|工具"}));
     EXPECT_EQ(retype("tb"), QStringList{"Thunderbird Mail|工具"});
+    // No match says so in the list's place.
+    const auto noMatchShown = [&] {
+        const auto* note = launcher.search()->findChild<QLabel*>("标签_没有找到");
+        return note && note->isVisible() && note->text() == "没有找到" &&
+               !launcher.search()->results()->isVisible();
+    };
+    EXPECT_FALSE(noMatchShown());
     EXPECT_EQ(retype("tbz"), QStringList{});
+    EXPECT_TRUE(noMatchShown());
+    EXPECT_EQ(retype("tb"), QStringList{"Thunderbird Mail|工具"});
+    EXPECT_FALSE(noMatchShown());
+    EXPECT_TRUE(launcher.search()->results()->isVisible());
 }
 
 TEST(SearchPanel, EscapeOrAnEmptyBoxLeavesTheViewAsItWas) {

@@ -25,6 +25,7 @@ CategoryEditorWindow::CategoryEditorWindow(QWidget* owner, AppState& state,
       cancelButton_(
           ui::PlaceNew<QPushButton>(this, "按钮_取消保存", "取消保存", {171, 28, 64, 24})) {
     ui::PlaceNew<QLabel>(this, "标签_名称", "名称:", {4, 5, 50, 20});
+    nameBox_->setAccessibleName("名称");
     connect(defaultNameButton_, &QPushButton::clicked, this, [this] {
         if (state_.CategoryEditorMode == EditorMode::Modify)
             showPendingName();
@@ -38,7 +39,6 @@ CategoryEditorWindow::CategoryEditorWindow(QWidget* owner, AppState& state,
 
 CategoryEditorWindow* CategoryEditorWindow::Open(QWidget* owner, AppState& state, EditorMode mode,
                                                  std::string pendingCategoryName, Save save) {
-    owner->setEnabled(false);
     state.CategoryEditorMode = mode;
     auto* window =
         new CategoryEditorWindow(owner, state, std::move(pendingCategoryName), std::move(save));

@@ -67,6 +67,7 @@ void DropItems(std::string_view text, const AppState& state, const OpenCategory&
         store.AddItem(slot, item);
         AppendItemRow(open.View(), item);
     }
+    SelectItemRow(open.View(), static_cast<std::int32_t>(store.ItemsOf(slot).Rows.size()) - 1);
 }
 
 void ExplainNewItem() {

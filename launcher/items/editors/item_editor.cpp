@@ -11,7 +11,6 @@
 #include "platform/shortcut.h"
 
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -80,10 +79,17 @@ void ItemEditorWindow::createControls() {
     commandBox_ = ui::Place(new QLineEdit(this), "编辑框_命令", {56, 49, 256, 20});
     ui::PlaceNew<QGroupBox>(this, "分组框_脚本", "脚本", {4, 71, 311, 180});
     scriptBox_ = ui::Place(new QPlainTextEdit(this), "超级编辑框_脚本", {9, 84, 300, 160});
+    scriptBox_->setTabChangesFocus(true);  // the keyboard reaches the buttons below it
     ui::PlaceNew<QLabel>(this, "标签_文件图标资源", "文件图标资源", {320, 3, 112, 20});
     iconList_ = ui::Place(new QTreeWidget(this), "超级列表框_资源表", {320, 24, 112, 183});
     ui::ConfigureListView(iconList_);
-    iconList_->header()->setStretchLastSection(true);  // the numbers need no wider column
+    ui::FitColumnToList(iconList_);  // the numbers need no wider column
+    // The boxes and the list are named after their captions.
+    nameBox_->setAccessibleName("名称");
+    pathBox_->setAccessibleName("路径");
+    commandBox_->setAccessibleName("参数");
+    scriptBox_->setAccessibleName("脚本");
+    iconList_->setAccessibleName("文件图标资源");
     const struct {
         const char* name;
         const char* text;
@@ -123,7 +129,6 @@ void ItemEditorWindow::connectButtons() {
 
 ItemEditorWindow* ItemEditorWindow::Open(QWidget* owner, AppState& state, EditorMode mode,
                                          const LaunchItem& pendingItem, Save save) {
-    owner->setEnabled(false);
     state.ItemEditorMode = mode;
     auto* window = new ItemEditorWindow(owner, state, pendingItem, std::move(save));
     window->OpenAbove(owner, window->nameBox_);

@@ -1,6 +1,7 @@
 #include "launcher/items/launch/item_commands.h"
 
 #include "launcher/core/app_state.h"
+#include "launcher/core/delete_history.h"
 #include "launcher/core/store.h"
 #include "launcher/core/usage_counts.h"
 #include "launcher/items/launch/item_paths.h"
@@ -89,11 +90,11 @@ void OpenItemFolder(const OpenCategory& open, Store& store) {
     (void)platform::ShellOpen(folder, "", folder);  // a failure tells the user itself
 }
 
-void DeleteSelectedItem(const OpenCategory& open, Store& store) {
+void DeleteSelectedItem(const OpenCategory& open, Store& store, DeleteHistory& history) {
     const ItemSelection selection = SelectedItemOrMessage(open, store);
     if (selection.itemSlot == 0)
         return;
-    store.DeleteItemRow(selection.categorySlot, selection.row);
+    history.DeleteItemRow(store, selection.categorySlot, selection.row);
     if (QTreeWidget* view = open.View())
         DeleteListRow(view, selection.row);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+class DeleteHistory;
 class OpenCategory;
 class UsageCounts;
 struct AppState;
@@ -31,5 +32,6 @@ void LaunchSelectedItem(const OpenCategory& open, Store& store, const AppState& 
 // "&3.浏览目录": opens the selected item's folder, or the item itself when it is a folder.
 void OpenItemFolder(const OpenCategory& open, Store& store);
 
-// "&4.删除项目": deletes the selected item at once; its slot is free for the next item.
-void DeleteSelectedItem(const OpenCategory& open, Store& store);
+// "&4.删除项目": deletes the selected item at once, kept in history for an undo; its slot is
+// free for the next item.
+void DeleteSelectedItem(const OpenCategory& open, Store& store, DeleteHistory& history);

@@ -6,7 +6,6 @@
 #include "launcher/items/lists/list_rows.h"
 #include "launcher/ui/services.h"
 
-#include <QHeaderView>
 #include <QTreeWidget>
 
 #include <utility>
@@ -46,7 +45,7 @@ QTreeWidget* ItemViews::Create(std::int32_t slot) {
     // keeps the designed size.
     view->setGeometry(area_->geometry());
     // The captions use the view's whole width rather than the template's column width.
-    view->header()->setStretchLastSection(true);
+    ui::FitColumnToList(view);
     SetFreshImageList(view);
     connectEvents_(view);
     return view;
@@ -82,6 +81,23 @@ void AppendItemRow(QTreeWidget* view, const LaunchItem& item) {
         showItemImage(late, image, ImageListOf(view));
     });
     showItemRow(row, item.Name, image, ImageListOf(view));
+}
+
+void InsertItemRow(QTreeWidget* view, std::int32_t row, const LaunchItem& item) {
+    AppendItemRow(view, item);
+    if (!view)
+        return;
+    const int last = view->topLevelItemCount() - 1;
+    if (row >= 0 && row < last)
+        view->insertTopLevelItem(row, view->takeTopLevelItem(last));
+}
+
+void SelectItemRow(QTreeWidget* view, std::int32_t row) {
+    QTreeWidgetItem* shown = view ? view->topLevelItem(row) : nullptr;
+    if (!shown)
+        return;
+    view->setCurrentItem(shown);
+    view->scrollToItem(shown);
 }
 
 void UpdateItemRow(QTreeWidget* view, std::int32_t row, const LaunchItem& item) {

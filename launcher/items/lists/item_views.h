@@ -47,6 +47,13 @@ private:
 
 // Appends a row for an item to an item view: its name and icon. Nothing without a view.
 void AppendItemRow(QTreeWidget* view, const LaunchItem& item);
+// AppendItemRow, with the row put at row (left at the end when row lies past it).
+void InsertItemRow(QTreeWidget* view, std::int32_t row, const LaunchItem& item);
+
+// Selects a row of an item view and scrolls it into sight, so that an item just added or
+// brought back is seen at once, also below the rows a full list shows. Nothing without a
+// view or such a row.
+void SelectItemRow(QTreeWidget* view, std::int32_t row);
 
 // Shows the item of a row of an item view anew: name and icon. Nothing without a
 // view or such a row.

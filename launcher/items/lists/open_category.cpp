@@ -34,6 +34,8 @@ void OpenCategory::Show(std::int32_t row) {
     infoBox_->hide();
     SetCellColour(categoryList_, row, 0, colours_.ClassFontColor, colours_.ClassBgColor, true);
     if (QTreeWidget* view = views_.Of(store_.Categories.SlotAt(row))) {
+        // A slot's view kept its size while the slot was free; the item area may have changed.
+        view->setGeometry(infoBox_->geometry());
         view->show();
         view->raise();  // above the web panel and the help: a page never hides the items
         view->setFocus();

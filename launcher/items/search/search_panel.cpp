@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -33,12 +34,15 @@ SearchPanel::SearchPanel(QWidget* window, QWidget* itemArea, const Store& store,
       views_(views),
       actions_(std::move(actions)),
       box_(new QLineEdit(this)),
-      results_(new QTreeWidget(this)) {
+      results_(new QTreeWidget(this)),
+      noMatch_(new QLabel(QString::fromUtf8("没有找到"), this)) {
     setObjectName("搜索面板");
     setAutoFillBackground(true);  // what lies below never shows between box and list
     box_->setObjectName("编辑框_搜索");
+    box_->setAccessibleName("搜索");
     box_->setPlaceholderText(QString::fromUtf8("输入名称、路径或拼音首字母"));
     results_->setObjectName("超级列表框_搜索结果");
+    results_->setAccessibleName("搜索结果");
     ui::ConfigureListView(results_);
     results_->setColumnCount(2);
     results_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -49,6 +53,11 @@ SearchPanel::SearchPanel(QWidget* window, QWidget* itemArea, const Store& store,
     layout->setSpacing(2);
     layout->addWidget(box_);
     layout->addWidget(results_);
+    noMatch_->setObjectName("标签_没有找到");
+    noMatch_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    noMatch_->setMargin(4);
+    noMatch_->hide();
+    layout->addWidget(noMatch_, 1);
     hide();
     connect(box_, &QLineEdit::textEdited, this, [this] { refresh(); });
     connect(results_, &QTreeWidget::itemActivated, this, [this] { startChosen(false); });
@@ -106,6 +115,8 @@ void SearchPanel::refresh() {
     results_->addTopLevelItems(rows);
     if (!rows.isEmpty())
         results_->setCurrentItem(rows.front());
+    results_->setVisible(!rows.isEmpty());
+    noMatch_->setVisible(rows.isEmpty());
 }
 
 bool SearchPanel::showHit(int resultRow) {

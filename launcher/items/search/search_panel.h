@@ -1,9 +1,9 @@
 #pragma once
 // Finding an item of any category by typing: a printable key pressed in the main window or
 // one of its lists opens a search box over the item area, with the best matches of every
-// category below it (icon, name, category). Up and Down choose, Enter starts the chosen
-// item as a double click does, Ctrl+Enter opens its folder, the menu key opens its popup
-// menu; Escape, or emptying the box, closes the search and the view is as it was.
+// category below it (icon, name, category), or "没有找到" when none matches. Up and Down choose,
+// Enter starts the chosen item as a double click does, Ctrl+Enter opens its folder, the menu key
+// opens its popup menu; Escape, or emptying the box, closes the search and the view is as it was.
 
 #include "launcher/items/search/item_search.h"
 
@@ -12,6 +12,7 @@
 #include <functional>
 
 class ItemViews;
+class QLabel;
 class QLineEdit;
 class QTreeWidget;
 
@@ -67,6 +68,7 @@ private:
     SearchActions actions_;
     QLineEdit* box_;
     QTreeWidget* results_;
+    QLabel* noMatch_;  // in the results' place while nothing matches
     ItemSearchIndex index_;
     std::vector<SearchHit> hits_;
 };
