@@ -109,14 +109,14 @@ def launcher_load(mode, folder):
 
 def store_figures():
     stores = {}
-    for categories in (0, 1000):
+    for categories in (0, 100):  # 100 categories of 1000 items: 100 item files
         stores[categories] = os.path.join(work, f"store{categories}")
         run([os.path.join(bench, "bench_launcher_load"), "make", stores[categories],
-             str(categories), "100"], dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+             str(categories), "1000"], dict(os.environ, QT_QPA_PLATFORM="offscreen"))
     count = max(3, rounds // 3)
     empty, full = paired(lambda: launcher_load("load", stores[0]),
-                         lambda: launcher_load("load", stores[1000]), count)
-    print(f"Peak RSS after the load, 100k items (1000 x 100) vs no store, {count} pairs")
+                         lambda: launcher_load("load", stores[100]), count)
+    print(f"Peak RSS after the load, 100k items (100 x 1000) vs no store, {count} pairs")
     ratio_line("peak RSS", [r["peak_kib"] / 1024 for r in full],
                [r["peak_kib"] / 1024 for r in empty], "MiB", "<= x2")
     per_item = (statistics.median(r["peak_kib"] for r in full) -
@@ -127,9 +127,9 @@ def store_figures():
     print(f"  {spread(work_ms)} ms = {statistics.median(work_ms) * 1000 / 100000:.1f} us per item; "
           f"goal <= 500 ms")
 
-    launcher_load("save", stores[1000])  # the first save adds the settings file
-    saves, floors = paired(lambda: launcher_load("save", stores[1000]),
-                           lambda: launcher_load("write-floor", stores[1000]), count)
+    launcher_load("save", stores[100])  # the first save adds the settings file
+    saves, floors = paired(lambda: launcher_load("save", stores[100]),
+                           lambda: launcher_load("write-floor", stores[100]), count)
     print(f"Save of 100k items on exit vs the same bytes written to as many files, each "
           f"flushed, and the folder, {count} pairs")
     ratio_line("time", [s["save_ms"] for s in saves], [f["floor_ms"] for f in floors], "ms",
@@ -139,7 +139,7 @@ def store_figures():
 
     keys, scans = [], []
     for _ in range(3):
-        found = launcher_load("search", stores[1000])
+        found = launcher_load("search", stores[100])
         later = [k for k in found["keys"] if not k["first"]]
         keys += [k["key_ms"] for k in later]
         scans += [k["scan_ms"] for k in later]
