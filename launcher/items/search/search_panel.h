@@ -14,6 +14,7 @@
 class ItemViews;
 class QLineEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // What a chosen hit does in the window's lists.
 struct SearchActions {
@@ -55,6 +56,8 @@ private:
     bool opensSearch(QObject* watched, QEvent* event) const;
     bool onBoxKey(QKeyEvent* event);
     void refresh();
+    // Shows the hit in the result row.
+    void showHitRow(QTreeWidgetItem* row, const SearchHit& hit) const;
     void placeOverItemArea();
     bool showHit(int resultRow);
     void startChosen(bool openFolder);
