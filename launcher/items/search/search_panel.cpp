@@ -89,31 +89,23 @@ void SearchPanel::refresh() {
     if (box_->text().isEmpty())
         return End();
     hits_ = index_.Find(box_->text().toStdString(), kShownHits);
-    // The rows that stay are kept and shown anew, those past the hits dropped: remaking every
-    // row on each key costs more than the search itself.
-    const int count = static_cast<int>(hits_.size());
-    while (results_->topLevelItemCount() > count)
-        delete results_->takeTopLevelItem(results_->topLevelItemCount() - 1);
-    QList<QTreeWidgetItem*> added;
-    for (int i = 0; i < count; ++i) {
-        QTreeWidgetItem* row = i < results_->topLevelItemCount()
-                                   ? results_->topLevelItem(i)
-                                   : added.emplace_back(new QTreeWidgetItem());
-        showHitRow(row, hits_[static_cast<std::size_t>(i)]);
+    results_->clear();
+    QList<QTreeWidgetItem*> rows;
+    for (const SearchHit& hit : hits_) {
+        const auto at = static_cast<std::size_t>(hit.itemSlot - 1);
+        auto* row = new QTreeWidgetItem();
+        row->setText(0, QString::fromStdString(store_.ItemsOf(hit.categorySlot).Names[at]));
+        row->setText(1,
+                     QString::fromStdString(
+                         store_.Categories.Names[static_cast<std::size_t>(hit.categorySlot - 1)]));
+        if (const QTreeWidget* view = views_.Of(hit.categorySlot))
+            if (const QTreeWidgetItem* shown = view->topLevelItem(hit.itemRow))
+                row->setIcon(0, shown->icon(0));
+        rows << row;
     }
-    results_->addTopLevelItems(added);
-    if (count > 0)
-        results_->setCurrentItem(results_->topLevelItem(0));
-}
-
-void SearchPanel::showHitRow(QTreeWidgetItem* row, const SearchHit& hit) const {
-    const auto at = static_cast<std::size_t>(hit.itemSlot - 1);
-    row->setText(0, QString::fromStdString(store_.ItemsOf(hit.categorySlot).Names[at]));
-    row->setText(1, QString::fromStdString(
-                        store_.Categories.Names[static_cast<std::size_t>(hit.categorySlot - 1)]));
-    const QTreeWidget* view = views_.Of(hit.categorySlot);
-    const QTreeWidgetItem* shown = view ? view->topLevelItem(hit.itemRow) : nullptr;
-    row->setIcon(0, shown ? shown->icon(0) : QIcon());
+    results_->addTopLevelItems(rows);
+    if (!rows.isEmpty())
+        results_->setCurrentItem(rows.front());
 }
 
 bool SearchPanel::showHit(int resultRow) {

@@ -14,7 +14,6 @@
 class ItemViews;
 class QLineEdit;
 class QTreeWidget;
-class QTreeWidgetItem;
 
 // What a chosen hit does in the window's lists.
 struct SearchActions {
@@ -56,8 +55,6 @@ private:
     bool opensSearch(QObject* watched, QEvent* event) const;
     bool onBoxKey(QKeyEvent* event);
     void refresh();
-    // Shows the hit in the result row.
-    void showHitRow(QTreeWidgetItem* row, const SearchHit& hit) const;
     void placeOverItemArea();
     bool showHit(int resultRow);
     void startChosen(bool openFolder);
