@@ -8,10 +8,17 @@
 //       point at (files of several types, folders, icon files);
 //   bench_launcher_load load FOLDER
 //       starts the main window on it and prints one line of JSON: the time of each phase,
-//       the time that the items' icons take, and the peak memory of the process.
+//       the time that the items' icons take, and the peak memory of the process;
+//   bench_launcher_load save FOLDER
+//       loads it the same way, then saves as the launcher does on exit and prints the time
+//       of the save and the peak memory that it adds to the loaded launcher;
+//   bench_launcher_load write-floor FOLDER
+//       the floor of that save: the same bytes (the store's files read first) written to
+//       as many new files in a new folder, each flushed to the disk, then the folder.
 // The two steps run as separate processes, so that making the store adds nothing to the
 // peak memory of the load.
 
+#include "bench/peak_memory.h"
 #include "launcher/app/launcher_model.h"
 #include "launcher/app/main_window.h"
 #include "launcher/core/app_state.h"
@@ -30,10 +37,13 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -143,7 +153,63 @@ void search(MainWindow& window, const LauncherModel& model) {
     std::printf("], \"index_kib\": %ld, \"rss_kib\": %ld}\n", indexKib, residentKib() - indexKib);
 }
 
-int load(const QString& folder, bool searching) {
+// Forgets the process's peak resident memory so far: the next peak is that of what follows.
+void resetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The save on exit of the loaded window: its time and the peak that it adds.
+void save(MainWindow& window) {
+    resetPeakMemory();
+    const long before = residentKib();
+    QElapsedTimer timer;
+    timer.start();
+    window.saveAll();
+    const qint64 ns = timer.nsecsElapsed();
+    std::printf("{\"save_ms\": %.3f, \"added_kib\": %ld}\n", milliseconds(ns),
+                bench::PeakResidentKib() - before);
+}
+
+// Writes bytes as a new file at path and flushes it to the disk; false when that fails.
+bool writeFlushed(const std::string& path, const std::string& bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ok = ::fsync(fd) == 0 && ok;
+    return ::close(fd) == 0 && ok;
+}
+
+int writeFloor(const QString& folder) {
+    namespace fs = std::filesystem;
+    const fs::path data = (folder + "/program/data").toStdString();
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files.emplace_back(entry.path().filename(), std::string(std::istreambuf_iterator<char>(in),
+                                                                std::istreambuf_iterator<char>()));
+    }
+    const fs::path target = (folder + "/floor").toStdString();
+    fs::remove_all(target);
+    fs::create_directory(target);
+    QElapsedTimer timer;
+    timer.start();
+    for (const auto& [name, bytes] : files)
+        if (!writeFlushed(target / name, bytes))
+            return 1;
+    const int fd = ::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0)
+        return 1;
+    ::close(fd);
+    std::printf("{\"floor_ms\": %.3f, \"files\": %zu}\n", milliseconds(timer.nsecsElapsed()),
+                files.size());
+    fs::remove_all(target);
+    return 0;
+}
+
+enum class After { kMeasure, kSearch, kSave };
+
+int load(const QString& folder, After after) {
     SetProgramFolderForTesting((folder + "/program/").toStdString());
     QElapsedTimer clock;
     clock.start();
@@ -165,8 +231,12 @@ int load(const QString& folder, bool searching) {
     window.show();
     while (!(window.storeLoaded() && window.isEnabled()))
         QApplication::processEvents(QEventLoop::AllEvents, 10);
-    if (searching) {
+    if (after == After::kSearch) {
         search(window, model);
+        return 0;
+    }
+    if (after == After::kSave) {
+        save(window);
         return 0;
     }
     const long resident = residentKib();
@@ -195,8 +265,7 @@ int load(const QString& folder, bool searching) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr,
-                     "usage: %s make FOLDER CATEGORIES ITEMS | load FOLDER | search FOLDER\n",
+        std::fprintf(stderr, "usage: %s make FOLDER CATEGORIES ITEMS | load|search|save FOLDER\n",
                      argv[0]);
         return 2;
     }
@@ -207,10 +276,14 @@ int main(int argc, char** argv) {
     if (mode == "make" && argc == 5)
         return make(folder, std::atoi(argv[3]), std::atoi(argv[4]));
     if (mode == "search")
-        return load(folder, true);
+        return load(folder, After::kSearch);
     if (mode == "load")
-        return load(folder, false);
-    std::fprintf(stderr, "usage: %s make FOLDER CATEGORIES ITEMS | load FOLDER | search FOLDER\n",
+        return load(folder, After::kMeasure);
+    if (mode == "save")
+        return load(folder, After::kSave);
+    if (mode == "write-floor")
+        return writeFloor(folder);
+    std::fprintf(stderr, "usage: %s make FOLDER CATEGORIES ITEMS | load|search|save FOLDER\n",
                  argv[0]);
     return 2;
 }

@@ -84,7 +84,8 @@ const std::string& savedStoreFolder(int categories) {
         const std::string folder = benchFolder() + "data" + std::to_string(categories) + "/";
         Require(platform::MakeFolder(folder));
         Store store = makeStore(categories);
-        Require(ReplaceDataFiles(folder, StoreFiles(store, "[data]\r\nAuthor=OlvadiII\r\n")));
+        Require(
+            ReplaceDataFiles(folder, StoreFiles(store, "[data]\r\nAuthor=OlvadiII\r\n")).written);
         found = folders.emplace(categories, folder).first;
     }
     return found->second;

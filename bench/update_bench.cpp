@@ -132,10 +132,11 @@ void WriteNoise(const std::string& path, long long megabytes) {
     }
 }
 
+// A new empty folder at path: the path, or "" when it could not be made.
 std::string MakeFolder(const std::string& path) {
-    fs::remove_all(path);
-    fs::create_directories(path);
-    return path;
+    std::error_code error;
+    fs::remove_all(path, error);
+    return fs::create_directories(path, error) ? path : std::string();
 }
 
 struct Series {
@@ -166,10 +167,10 @@ int main(int argc, char** argv) {
     const std::string tool = LAUNCHER_SOURCE_DIR "/scripts/sign-package";
 
     // The release: one package of noise (stored, as noise does not compress), signed.
-    if (!MakeFolder(work + "source"))
+    if (MakeFolder(work + "source").empty())
         return 1;
     WriteNoise(work + "source/payload.bin", megabytes);
-    if (!MakeFolder(nginx.Root() + "tool"))
+    if (MakeFolder(nginx.Root() + "tool").empty())
         return 1;
     const std::string package = nginx.Root() + "pkg1.7z";
     RunProgram({archiver, "a", "-mx0", package, "payload.bin"}, work + "source");

@@ -3,7 +3,8 @@
 # The build tree's install rules put everything under /usr in a staging folder; the programs
 # are stripped as Debian's tools strip them, Debian's documents and the control file are
 # added, and dpkg-deb packs the folder.
-# Depends: the libraries that dpkg-shlibdeps finds the programs linked with, plus the
+# Depends: the libraries that dpkg-shlibdeps finds the programs linked with, the two that
+# they open at their first use (libcurl for HTTP, liblnk for shortcut files), plus the
 # programs the launcher runs (7-Zip for the updater's link, xdg-utils for opening files).
 # Usage: scripts/package.sh [output folder]   (default: the build folder)
 set -euo pipefail
@@ -54,7 +55,7 @@ Version: $PACKAGE_VERSION
 Architecture: $(dpkg --print-architecture)
 Maintainer: Olvadi II maintainers <olvadi-support@example.com>
 Installed-Size: $(du -sk --exclude=DEBIAN "$tree" | cut -f1)
-Depends: $shlibs, 7zip, xdg-utils
+Depends: $shlibs, libcurl4, liblnk1, 7zip, xdg-utils
 Recommends: fonts-wqy-microhei, timgm6mb-soundfont, libfluidsynth3, qt6-translations-l10n
 Suggests: qt6-wayland
 Section: utils

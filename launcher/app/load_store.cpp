@@ -13,10 +13,12 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,22 @@ namespace {
 
 // The pause after each phase, so that its last text can be read.
 constexpr int kPhasePauseMs = 1000;
+
+// Handles the window's events between the items of a load, as often as a user notices and no
+// more: a look for events costs as much as reading several items, and there seldom are any.
+class EventPump {
+public:
+    void operator()() {
+        if (since_.isValid() && since_.elapsed() < kPeriodMs)
+            return;
+        platform::ProcessPendingEvents();
+        since_.start();
+    }
+
+private:
+    static constexpr qint64 kPeriodMs = 10;
+    QElapsedTimer since_;  // since the last look; invalid before the first
+};
 
 std::int64_t millisecondsSince(std::uint32_t start) {
     return static_cast<std::uint32_t>(platform::TickCount() - start);
@@ -76,8 +94,9 @@ void LoadStore(QWidget& window, CategoryPanel& panel, StoreSession& session, Lau
         window.setEnabled(false);
         progress = openProgress(window, "正在读取分类....");
     }
+    EventPump handleEvents;
     for (std::int32_t n = 1; n <= count; ++n) {
-        load.ReadCategory(n, platform::ProcessPendingEvents);
+        load.ReadCategory(n, std::ref(handleEvents));
         const std::int32_t slot = store.Categories.SlotAt(n - 1);
         AppendCategoryRow(panel.categoryList(),
                           store.Categories.Names[static_cast<std::size_t>(slot - 1)]);
@@ -108,6 +127,7 @@ void FillItemViews(QWidget& window, const Store& store, const ItemViews& views, 
         return;
     ProgressWindow* progress = openProgress(window, "正在读取项目...");
     std::int64_t done = 0;
+    EventPump handleEvents;
     for (const std::int32_t slot : store.Categories.Rows) {
         QTreeWidget* view = views.Of(slot);
         SetFreshImageList(view);
@@ -115,7 +135,7 @@ void FillItemViews(QWidget& window, const Store& store, const ItemViews& views, 
         for (std::int32_t itemSlot = 1; itemSlot <= count; ++itemSlot) {
             AppendItemRow(view, store.ItemsOf(slot).Item(itemSlot));
             SetProgress(progress->progressBar(), total, ++done);
-            platform::ProcessPendingEvents();
+            handleEvents();
         }
     }
     const double seconds = static_cast<double>(millisecondsSince(start) + extraMs) / 1000.0;

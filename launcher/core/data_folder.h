@@ -37,10 +37,13 @@ inline constexpr const char* kCategoryFileName = "count.data";
 // "data" + number + ".data".
 std::string ItemFileName(std::int32_t number);
 
-// One file of the data folder: its name there and its whole content.
+// One file of the data folder: its name there and its whole content, or what makes that
+// content when the file is written (in place of Bytes), so that a save of many files holds
+// the bytes of one at a time.
 struct DataFile {
     std::string Name;
     std::string Bytes;
+    std::function<std::string()> MakeBytes = {};
 };
 
 // The path of name inside folder, with a separator between them when folder lacks one.

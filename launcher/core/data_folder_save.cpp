@@ -100,7 +100,9 @@ platform::OsResult discardStaging(const std::string& dataFolder, const std::stri
 platform::OsResult stageFiles(const std::string& stagingFolder,
                               const std::vector<DataFile>& files) {
     for (const DataFile& file : files) {
-        if (platform::OsResult written = platform::WriteFile(stagingFolder + file.Name, file.Bytes);
+        const std::string made = file.MakeBytes ? file.MakeBytes() : std::string();
+        if (platform::OsResult written =
+                platform::WriteFile(stagingFolder + file.Name, file.MakeBytes ? made : file.Bytes);
             !written)
             return written;
     }

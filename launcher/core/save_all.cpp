@@ -17,7 +17,8 @@ Replacement SaveAll(const AppState& state, const Settings& settings, Store& stor
             return {{}, {state.SettingsPath}};
         return {platform::WriteWholeFile(state.SettingsPath, settingsBytes), {}};
     }
-    return ReplaceDataFiles(state.DataFolder, StoreFiles(store, std::move(settingsBytes)));
+    return ReplaceDataFiles(state.DataFolder,
+                            StoreFilesMadeOnWrite(store, std::move(settingsBytes)));
 }
 
 std::string KeptFilesText(const std::vector<std::string>& paths) {

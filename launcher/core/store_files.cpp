@@ -2,11 +2,14 @@
 
 #include "base/numbers.h"
 #include "base/profile_index.h"
+#include "base/profile_syntax.h"
+#include "base/text_codec.h"
 #include "platform/profile_file.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -16,10 +19,6 @@ namespace {
 
 constexpr const char* kCountSection = "data1";
 constexpr const char* kValueSection = "data2";
-
-std::string numbered(const char* key, std::int32_t number) {
-    return key + std::to_string(number);
-}
 
 // A hand-edited count may reach this many entries past the last one that the file holds keys
 // for (a count raised by hand a little past the keys keeps the empty items). A count past
@@ -168,16 +167,63 @@ std::vector<std::string> readCategoryNames(std::string_view text, bool& damaged)
     return names;
 }
 
-void writeItem(base::ProfileWriter& writer, ItemTable& table, std::int32_t slot, std::int32_t j) {
+// A profile file written line after line in code page 936: sections and keys in the order
+// written, each name once (the store's numbered keys never repeat), so that no index of the
+// names is kept. A section's line comes with its first key, as a profile writer has no
+// section without keys. The lines are encoded in batches, each ending with a line's CR LF,
+// which encode as the whole text would.
+class LineWriter {
+public:
+    void Section(std::string_view name) { section_ = name; }
+    void Key(std::string_view name, std::string_view value) {
+        if (!section_.empty()) {
+            base::profile::AppendSectionLine(text_, std::exchange(section_, {}));
+            endLine();
+        }
+        base::profile::AppendKeyLine(text_, name, value);
+        endLine();
+    }
+    // A key named key + number.
+    void Key(std::string_view key, std::int32_t number, std::string_view value) {
+        name_.assign(key);
+        char digits[16];
+        name_.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+        Key(name_, value);
+    }
+    std::string Bytes() && {
+        encode();
+        return std::move(bytes_);
+    }
+
+private:
+    static constexpr std::size_t kBatchBytes = 64 * 1024;
+
+    void endLine() {
+        text_.append(base::profile::kLineEnd);
+        if (text_.size() >= kBatchBytes)
+            encode();
+    }
+    void encode() {
+        bytes_ += base::EncodeCp936(text_);
+        text_.clear();
+    }
+
+    std::string_view section_;  // the section whose line is still to come
+    std::string text_;
+    std::string name_;
+    std::string bytes_;
+};
+
+void writeItem(LineWriter& writer, ItemTable& table, std::int32_t slot, std::int32_t j) {
     const std::size_t i = static_cast<std::size_t>(slot - 1);
-    writer.Set(kValueSection, numbered("name", j), table.Names[i]);
-    writer.Set(kValueSection, numbered("path", j), table.Paths[i]);
-    writer.Set(kValueSection, numbered("cmd", j), table.Cmds[i]);
-    writer.Set(kValueSection, numbered("script", j), table.Scripts[i]);
+    writer.Key("name", j, table.Names[i]);
+    writer.Key("path", j, table.Paths[i]);
+    writer.Key("cmd", j, table.Cmds[i]);
+    writer.Key("script", j, table.Scripts[i]);
     if (table.Indexes[i] <= 0 && table.Icos[i] == table.Paths[i])
         table.Icos[i].clear();
-    writer.Set(kValueSection, numbered("ico", j), table.Icos[i]);
-    writer.Set(kValueSection, numbered("index", j), std::to_string(table.Indexes[i]));
+    writer.Key("ico", j, table.Icos[i]);
+    writer.Key("index", j, std::to_string(table.Indexes[i]));
 }
 
 }  // namespace
@@ -234,32 +280,46 @@ std::string DamagedFilesText(const std::vector<std::string>& paths) {
 }
 
 std::string CategoryFileBytes(const Store& store) {
-    base::ProfileWriter writer;
-    writer.Set(kCountSection, "count", std::to_string(store.Categories.Count()));
+    LineWriter writer;
+    writer.Section(kCountSection);
+    writer.Key("count", std::to_string(store.Categories.Count()));
+    writer.Section(kValueSection);
     for (std::int32_t row = 0; row < store.Categories.Count(); ++row) {
         const std::int32_t slot = store.Categories.SlotAt(row);
-        writer.Set(kValueSection, numbered("name", row + 1),
-                   store.Categories.Names[static_cast<std::size_t>(slot - 1)]);
+        writer.Key("name", row + 1, store.Categories.Names[static_cast<std::size_t>(slot - 1)]);
     }
-    return writer.Bytes();
+    return std::move(writer).Bytes();
 }
 
 std::string ItemFileBytes(Store& store, std::int32_t categorySlot) {
     ItemTable& table = store.ItemsOf(categorySlot);
-    base::ProfileWriter writer;
+    LineWriter writer;
     const auto rowCount = static_cast<std::int32_t>(table.Rows.size());
-    writer.Set(kCountSection, "count", std::to_string(rowCount));
+    writer.Section(kCountSection);
+    writer.Key("count", std::to_string(rowCount));
+    writer.Section(kValueSection);
     for (std::int32_t row = 0; row < rowCount; ++row)
         writeItem(writer, table, table.SlotAt(row), row + 1);
-    return writer.Bytes();
+    return std::move(writer).Bytes();
+}
+
+std::vector<DataFile> StoreFilesMadeOnWrite(Store& store, std::string settingsFileBytes) {
+    std::vector<DataFile> files;
+    files.push_back({kSettingsFileName, std::move(settingsFileBytes), {}});
+    files.push_back({kCategoryFileName, {}, [&store] { return CategoryFileBytes(store); }});
+    for (std::int32_t row = 0; row < store.Categories.Count(); ++row) {
+        const std::int32_t slot = store.Categories.SlotAt(row);
+        files.push_back(
+            {ItemFileName(row + 1), {}, [&store, slot] { return ItemFileBytes(store, slot); }});
+    }
+    return files;
 }
 
 std::vector<DataFile> StoreFiles(Store& store, std::string settingsFileBytes) {
-    std::vector<DataFile> files;
-    files.push_back({kSettingsFileName, std::move(settingsFileBytes)});
-    files.push_back({kCategoryFileName, CategoryFileBytes(store)});
-    for (std::int32_t row = 0; row < store.Categories.Count(); ++row)
-        files.push_back(
-            {ItemFileName(row + 1), ItemFileBytes(store, store.Categories.SlotAt(row))});
+    std::vector<DataFile> files = StoreFilesMadeOnWrite(store, std::move(settingsFileBytes));
+    for (DataFile& file : files) {
+        if (file.MakeBytes)
+            file.Bytes = std::exchange(file.MakeBytes, nullptr)();
+    }
     return files;
 }

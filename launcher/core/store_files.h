@@ -86,3 +86,7 @@ std::string ItemFileBytes(Store& store, std::int32_t categorySlot);
 // Every "*.data" file of a save: the settings file with the given bytes, the category file
 // and one item file per category row.
 std::vector<DataFile> StoreFiles(Store& store, std::string settingsFileBytes);
+
+// The same files, the category and item files made as each is written (DataFile::MakeBytes):
+// the store must stay as it is, and alive, until they are written.
+std::vector<DataFile> StoreFilesMadeOnWrite(Store& store, std::string settingsFileBytes);
