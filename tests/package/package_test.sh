@@ -102,6 +102,11 @@ run_as() {
 visible_window_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n1; }
 shown() { [ -n "$(visible_window_of "$1")" ]; }
 hidden() { ! shown "$1"; }
+catches_sigterm() {
+  local mask
+  mask=$(awk '/^SigCgt:/ {print $2}' "/proc/$1/status" 2>/dev/null) || return 1
+  [ -n "$mask" ] && (( (0x$mask >> 14) & 1 ))
+}
 
 declare -A launcher window
 for user in "${users[@]}"; do
@@ -185,8 +190,10 @@ mkdir -m 700 "$work/runtime-user"
 HOME=$home XDG_RUNTIME_DIR=$work/runtime-user QT_QPA_PLATFORM=offscreen \
   LAUNCHER_PANEL_SERVER=http://127.0.0.1:9 "$home/.local/bin/$PACKAGE_NAME" &
 pids+=($!)
-wait_for 30 test -f "$home/.local/lib/$APP_ID/data/set.data" ||
-  fail "the user's install keeps no data beside it"
+# Its settings file is written while the window is made; SIGTERM ends it through its save
+# once its handler is set up, the last step before the window shows.
+wait_for 30 catches_sigterm "${pids[-1]}" || fail "the user's launcher did not start"
+[ -f "$home/.local/lib/$APP_ID/data/set.data" ] || fail "the user's install keeps no data beside it"
 kill -TERM "${pids[-1]}"
 wait "${pids[-1]}" || fail "the user's launcher ended with $?"
 HOME=$home BUILD_DIR=$build "$source_dir/scripts/install-user.sh" --uninstall >/dev/null
