@@ -16,6 +16,8 @@
 #include "platform/message_box.h"
 #include "support/whole_store_load.h"
 
+#include <QDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -503,6 +506,29 @@ TEST(ItemEditor, ADesktopEntryChosenStandsForItsProgramAndIcon) {
     ASSERT_TRUE(itemEditorGone());
     EXPECT_EQ(launcher.lastItem().Path, "/opt/my editor/bin");
     EXPECT_EQ(launcher.lastItem().Ico, "theme:" + png);
+}
+
+// The chooser opens where the user looks for the file: at the item's own file, or, for its
+// icons, at the icon file the item has.
+TEST(ItemEditor, TheChooserOpensAtTheItemsFileOrItsIconFile) {
+    EditorLauncher launcher;
+    ItemEditorWindow* editor = launcher.dropOne(launcher.oneIcon);
+    ASSERT_NE(editor, nullptr);
+    std::vector<std::string> opened;
+    const auto cancelAndNote = [&](QDialog* chooser) {
+        const auto* tree = chooser->findChild<QTreeView*>();
+        const auto* model = qobject_cast<const QFileSystemModel*>(tree->model());
+        opened.push_back(model->filePath(tree->currentIndex()).toStdString());
+        chooser->reject();
+    };
+    whenModalShows<QDialog>(cancelAndNote);
+    editor->button("按钮_选择文件")->click();
+    chooseIconFile(editor, launcher.icoFile);
+    whenModalShows<QDialog>(cancelAndNote);
+    editor->button("按钮_其他文件图标组")->click();
+    EXPECT_EQ(opened, (std::vector<std::string>{launcher.oneIcon, launcher.icoFile}));
+    EXPECT_EQ(editor->editorItem().Path, launcher.oneIcon);  // cancelled: nothing changed
+    EXPECT_EQ(editor->editorItem().Ico, launcher.icoFile);
 }
 
 TEST(ItemEditor, EveryWayOfEndingItEnablesTheMainWindow) {

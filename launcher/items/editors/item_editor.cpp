@@ -7,6 +7,7 @@
 #include "launcher/ui/file_chooser.h"
 #include "launcher/ui/named_control.h"
 #include "launcher/ui/services.h"
+#include "platform/files.h"
 #include "platform/icons.h"
 #include "platform/message_box.h"
 #include "platform/theme_icon.h"
@@ -149,7 +150,7 @@ void ItemEditorWindow::useDefaultName() {
 }
 
 void ItemEditorWindow::chooseFile() {
-    const std::string chosen = ui::ChooseFileOrFolder(kChooserTitle, this);
+    const std::string chosen = ui::ChooseFileOrFolder(kChooserTitle, this, editorItem_.Path);
     if (chosen.empty())
         return;
     // The chosen file stands for what a drop of it would make.
@@ -168,7 +169,10 @@ void ItemEditorWindow::useSystemIcons() {
 }
 
 void ItemEditorWindow::useOtherFileIcons() {
-    const std::string chosen = ui::ChooseFileOrFolder(kChooserTitle, this);
+    // The chooser opens at the icon file when it is a file on disk, else at the item's path.
+    const std::string& start =
+        platform::FileExists(editorItem_.Ico) ? editorItem_.Ico : editorItem_.Path;
+    const std::string chosen = ui::ChooseFileOrFolder(kChooserTitle, this, start);
     if (chosen.empty())
         return;
     editorItem_.Ico = chosenIconFile(chosen);
