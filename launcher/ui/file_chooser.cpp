@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -37,6 +38,11 @@ QString typedPath(const QString& text) {
         path.replace(0, 1, QDir::homePath());
     return QDir::cleanPath(QDir::home().absoluteFilePath(path));
 }
+
+// How long an opened chooser keeps its entry in view while folders are read, and how long
+// after a folder was read its rows are sorted.
+constexpr int kFollowLoadsMs = 3000;
+constexpr int kSortDelayMs = 50;
 
 bool exists(const QString& path) {
     return !path.isEmpty() && QFileInfo::exists(path);
@@ -71,9 +77,11 @@ ChooserDialog::ChooserDialog(const std::string& title, QWidget* owner) : QDialog
     model_.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
     model_.setRootPath(QDir::rootPath());
     makeTree();
+    // The note keeps its one line, empty or long, so that the tree never moves under the
+    // pointer.
     note_->setObjectName("提示");
-    note_->setWordWrap(true);
-    note_->hide();
+    note_->setMinimumHeight(note_->fontMetrics().height());
+    note_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -112,7 +120,7 @@ void ChooserDialog::makeTree() {
     tree_->header()->hide();
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& at) {
-                note_->hide();
+                note_->clear();
                 if (!typing_)
                     pathBox_->setText(model_.filePath(at));
             });
@@ -134,23 +142,25 @@ void ChooserDialog::GoTo(const QString& path) {
         tree_->expand(at);
     tree_->setCurrentIndex(at);
     tree_->scrollTo(at, QAbstractItemView::PositionAtCenter);
-    // The folders fill in the background, which moves the rows: the entry is brought into
-    // view again once its own folder has been read.
-    const QString folder = QFileInfo(path).absolutePath();
-    auto* once = new QObject(this);
-    connect(&model_, &QFileSystemModel::directoryLoaded, once,
-            [this, at, folder, once](const QString& loaded) {
-                if (loaded != folder)
+    // The folders fill (and sort) in the background, which moves the rows: for a while, the
+    // entry is brought into view again whenever one of its folders has been read, unless
+    // the user has moved on.
+    auto* follow = new QObject(this);
+    QTimer::singleShot(kFollowLoadsMs, follow, &QObject::deleteLater);
+    connect(&model_, &QFileSystemModel::directoryLoaded, follow,
+            [this, at, path](const QString& loaded) {
+                if (!path.startsWith(loaded))
                     return;
-                if (tree_->currentIndex() == at)
-                    tree_->scrollTo(at, QAbstractItemView::PositionAtCenter);
-                once->deleteLater();
+                QTimer::singleShot(kSortDelayMs, this, [this, at] {
+                    if (at.isValid() && tree_->currentIndex() == at)
+                        tree_->scrollTo(at, QAbstractItemView::PositionAtCenter);
+                });
             });
 }
 
 // The tree shows what the field names as soon as it names something.
 void ChooserDialog::followTypedPath(const QString& text) {
-    note_->hide();
+    note_->clear();
     const QString path = typedPath(text);
     if (text.isEmpty() || !exists(path))
         return;
@@ -166,7 +176,6 @@ void ChooserDialog::accept() {
     if (text.isEmpty() || !exists(path)) {
         note_->setText(text.isEmpty() ? QStringLiteral("请选择或输入一个路径。")
                                       : QStringLiteral("找不到“%1”。").arg(text));
-        note_->show();
         pathBox_->setFocus();
         return;
     }

@@ -36,13 +36,16 @@ struct Chooser {
         const auto* model = qobject_cast<const QFileSystemModel*>(tree->model());
         return model->filePath(tree->currentIndex()).toStdString();
     }
-    // Whether every folder above the selected entry is open, so that it shows.
+    // Whether the selected entry shows: every folder above it open, its row in view once the
+    // folders have been read.
     bool shown() const {
         for (QModelIndex folder = tree->currentIndex().parent(); folder.isValid();
              folder = folder.parent())
             if (!tree->isExpanded(folder))
                 return false;
-        return tree->currentIndex().isValid();
+        return tree->currentIndex().isValid() && waitFor([this] {
+                   return tree->viewport()->rect().contains(tree->visualRect(tree->currentIndex()));
+               });
     }
     // Types over the field's text through real key events, as an input method delivers them.
     void type(const QString& text) const {
@@ -88,6 +91,11 @@ struct Folders {
 
 TEST(FileChooser, OpensAtTheGivenEntryWithItsFoldersOpen) {
     Folders folders;
+    // Deep among many entries, which the chooser reads in the background.
+    for (int n = 0; n < 150; ++n) {
+        folders.file("工具 箱/a" + std::to_string(n));
+        folders.file("工具 箱/bin/a" + std::to_string(n));
+    }
     const std::string program = folders.file("工具 箱/bin/prog 1");
     const std::string games = folders.root + "/工具 箱/Games";
     for (const std::string& start : {program, games, games + "/"}) {
@@ -119,7 +127,7 @@ TEST(FileChooser, TakesATypedPathAndTellsOneThatIsNotThere) {
             if (text.isEmpty())
                 QTest::keyClick(chooser.path, Qt::Key_Backspace);
             chooser.pressEnter();
-            if (!chooser.dialog->isVisible() || !chooser.note->isVisible())
+            if (!chooser.dialog->isVisible() || chooser.note->text().isEmpty())
                 return;  // ended, or told nothing: a failure below
             notes.push_back(chooser.note->text().toStdString());
         }
