@@ -28,14 +28,11 @@ public:
     std::int32_t ChosenIndex(std::int32_t earlierIndex) const;
     bool ShowsAssociated() const { return showsAssociated_; }
 
-    // The text that an empty list shows in its place.
-    QLabel* emptyNote() const { return emptyNote_; }
-
 private:
     void clear();
 
     QTreeWidget* list_;
-    QLabel* emptyNote_;
+    QLabel* emptyNote_;  // what an empty list shows in its place
     QWidget* editor_;
     QWidget* progressOwner_;
     bool showsAssociated_ = false;

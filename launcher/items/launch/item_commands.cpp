@@ -15,7 +15,6 @@
 #include <QTreeWidget>
 
 #include <optional>
-
 #include <utility>
 
 namespace {
