@@ -3,6 +3,7 @@
 // folder. Programs start directly, without a shell; folders, documents and URLs go to the
 // desktop's default handler.
 
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -18,11 +19,20 @@ namespace platform {
 // opener; a regular file the user may execute that is an ELF file or starts with "#!"
 // starts directly, with the parameters split into words as a POSIX shell splits them
 // (nothing expanded); anything else goes to the desktop opener without the parameters.
-// The desktop opener gets an absolute path and runs in the launcher's own folder; the
-// working folder is the started program's. Children start with default signal handling
-// and no open descriptors of the launcher's beyond 0, 1 and 2.
+// The desktop opener gets an absolute path. The working folder is the started program's,
+// and the opener's for a folder or document when it names a folder (else the opener runs
+// in the launcher's own folder, as it does for a URL). Children start with default signal
+// handling and no open descriptors of the launcher's beyond 0, 1 and 2.
 [[nodiscard]] bool ShellOpen(const std::string& file, const std::string& parameters,
                              const std::string& folder);
+
+// The program that ShellOpen starts for a bare name (one without "/"): the first executable
+// file of that name in the folders of PATH, searched as execvp does (an empty entry is the
+// current folder; without PATH, /bin and /usr/bin); nullopt when there is none.
+[[nodiscard]] std::optional<std::string> FindProgramOnPath(const std::string& name);
+
+// The message that ShellOpen shows for a path that it cannot find.
+[[nodiscard]] std::string NotFoundText(const std::string& path);
 
 // Test seam: the program that opens folders, documents and URLs with the desktop's default
 // handler; "xdg-open" (looked up on PATH) unless a test sets another.

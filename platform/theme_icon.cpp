@@ -35,6 +35,12 @@ bool IsThemeIconFile(const QString& path) {
            !IsSystemIconFile(path);
 }
 
+std::optional<QString> ImageIconFile(const QString& file) {
+    if (ImageFormatOf(file).isEmpty())
+        return std::nullopt;
+    return kThemePrefix + QFileInfo(file).absoluteFilePath();
+}
+
 std::optional<QImage> ReadThemeIconFile(const QString& path, int size) {
     if (!IsThemeIconFile(path))
         return std::nullopt;

@@ -14,6 +14,10 @@ namespace platform {
 // Whether path names a theme icon or an image file in this way.
 bool IsThemeIconFile(const QString& path);
 
+// The name under which an image file of the suffixes above is an icon of its own,
+// "theme:" + its absolute path; nullopt for a file of any other kind.
+std::optional<QString> ImageIconFile(const QString& file);
+
 // The icon that such a path names, as a size x size image; nullopt when the theme lacks the
 // name or the image cannot be read.
 std::optional<QImage> ReadThemeIconFile(const QString& path, int size);

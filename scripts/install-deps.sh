@@ -15,7 +15,7 @@ packages=(
   libcurl4-openssl-dev publicsuffix libsodium-dev libssl-dev zlib1g-dev
   libxcb1-dev libx11-dev libx11-xcb-dev libxcb-keysyms1-dev libxcb-xtest0-dev
   xvfb xauth x11-apps xdotool imagemagick dbus-daemon
-  fonts-wqy-microhei fontconfig
+  fonts-wqy-microhei fontconfig libfontconfig-dev
   adwaita-icon-theme hicolor-icon-theme
   nginx-light 7zip openssl
   liblnk-dev libbfio-dev xdg-utils

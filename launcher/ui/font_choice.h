@@ -1,6 +1,8 @@
 #pragma once
-// The font dialog of the settings window: a font name and a bold flag, and a text colour
-// chosen beside them. Sizes and styles offered by the dialog are not kept.
+// The font dialog of the settings window: a font name, a bold flag and a text colour, which
+// is all that the lists keep of a font; it offers nothing else. A stored name that is not
+// installed here shows as the installed font that stands in for it, and stays the name
+// until the user picks another.
 
 #include <QColor>
 #include <QString>

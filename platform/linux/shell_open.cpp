@@ -47,10 +47,6 @@ void ShowErrorOnWindowThread(std::string text) {
             app, [text = std::move(text)] { ShowError(text); }, Qt::QueuedConnection);
 }
 
-std::string NotFoundText(const std::string& path) {
-    return "找不到“" + path + "”。请确认路径是否正确，然后再试一次。";
-}
-
 std::string NoHandlerText(const std::string& path) {
     return "没有可以打开“" + path + "”的程序。";
 }
@@ -99,23 +95,6 @@ bool IsExecutableFile(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
            access(path.c_str(), X_OK) == 0;
-}
-
-// The first executable file called name in the folders of PATH, searched as execvp does:
-// an empty entry is the current folder; without PATH, /bin and /usr/bin.
-std::optional<std::string> FindOnPath(const std::string& name) {
-    const char* variable = std::getenv("PATH");
-    std::string_view folders = variable ? variable : "/bin:/usr/bin";
-    while (true) {
-        const std::size_t colon = folders.find(':');
-        const std::string_view folder = folders.substr(0, colon);
-        const std::string candidate = folder.empty() ? name : std::string(folder) + "/" + name;
-        if (IsExecutableFile(candidate))
-            return candidate;
-        if (colon == std::string_view::npos)
-            return std::nullopt;
-        folders.remove_prefix(colon + 1);
-    }
 }
 
 // Whether a regular file starts as the kernel runs it directly: an ELF image or a "#!" script.
@@ -206,12 +185,15 @@ void ReapInBackground(pid_t child, std::function<void(int status)> whenEnded) {
     }
 }
 
-// Hands target to the desktop opener. Its failure is told naming file: at once when it
+// Hands target to the desktop opener, which runs in folder when that is one (what it starts
+// inherits it), else in the launcher's own. Its failure is told naming file: at once when it
 // cannot start, or when it ends with a failure (2: the target is missing; any other:
 // nothing can open it).
-bool OpenOnTheDesktop(const std::string& file, const std::string& target) {
+bool OpenOnTheDesktop(const std::string& file, const std::string& target,
+                      const std::string& folder) {
     const std::string& opener = DesktopOpener();
-    const Spawned spawned = Spawn(opener, {opener, target}, "", true);
+    const Spawned spawned =
+        Spawn(opener, {opener, target}, !folder.empty() && IsFolder(folder) ? folder : "", true);
     if (spawned.error != 0) {
         ShowError(NoHandlerText(file));
         return false;
@@ -241,6 +223,25 @@ bool StartProgram(const std::string& file, const std::string& path, const std::s
 
 }  // namespace
 
+std::string NotFoundText(const std::string& path) {
+    return "找不到“" + path + "”。请确认路径是否正确，然后再试一次。";
+}
+
+std::optional<std::string> FindProgramOnPath(const std::string& name) {
+    const char* variable = std::getenv("PATH");
+    std::string_view folders = variable ? variable : "/bin:/usr/bin";
+    while (true) {
+        const std::size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        const std::string candidate = folder.empty() ? name : std::string(folder) + "/" + name;
+        if (IsExecutableFile(candidate))
+            return candidate;
+        if (colon == std::string_view::npos)
+            return std::nullopt;
+        folders.remove_prefix(colon + 1);
+    }
+}
+
 bool ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder) {
     // A NUL byte would cut the name short and so name something else.
     if (file.find('\0') != std::string::npos) {
@@ -248,10 +249,10 @@ bool ShellOpen(const std::string& file, const std::string& parameters, const std
         return false;
     }
     if (IsUrl(file))
-        return OpenOnTheDesktop(file, file);
+        return OpenOnTheDesktop(file, file, "");
     std::string path = file;
     if (file.find('/') == std::string::npos) {
-        const std::optional<std::string> found = FindOnPath(file);
+        const std::optional<std::string> found = FindProgramOnPath(file);
         if (!found) {
             ShowError(NotFoundText(file));
             return false;
@@ -265,7 +266,7 @@ bool ShellOpen(const std::string& file, const std::string& parameters, const std
         case Target::Program:
             return StartProgram(file, path, parameters, folder);
         case Target::ForTheDesktop:
-            return OpenOnTheDesktop(file, Absolute(path));
+            return OpenOnTheDesktop(file, Absolute(path), folder);
     }
     return false;
 }

@@ -92,6 +92,12 @@ TEST(ItemDrop, AddsEveryPathAtTheEndInDropOrder) {
     link.arguments = "--full \"a b\"";
     const std::string shortcut =
         launcher.make("run.lnk", QByteArray::fromStdString(lnktest::BuildLink(link).bytes));
+    // A shortcut made on Windows: its target keeps the Windows form.
+    const std::string windowsTarget = R"(C:\Program Files\Tool Box\tool.v2.exe)";
+    lnktest::LinkFields windowsLink;
+    windowsLink.localBasePath = windowsTarget;
+    const std::string windowsShortcut = launcher.make(
+        "windows.lnk", QByteArray::fromStdString(lnktest::BuildLink(windowsLink).bytes));
     const std::string entry = launcher.make(
         "editor.desktop",
         "[Desktop Entry]\nType=Application\nName=Editor\nName[zh_CN]=编辑器\n"
@@ -101,7 +107,8 @@ TEST(ItemDrop, AddsEveryPathAtTheEndInDropOrder) {
 
     ::setenv("LC_ALL", "zh_CN.UTF-8", 1);  // the entry's name in the user's language
     launcher.clickRow(0);
-    ASSERT_TRUE(launcher.drop({report, shortcut, odd, launcher.base + "/Games/", entry, hidden}));
+    ASSERT_TRUE(launcher.drop(
+        {report, shortcut, odd, launcher.base + "/Games/", entry, hidden, windowsShortcut}));
     const std::vector<LaunchItem> expected = {
         {"甲", "/", "", "", "/", -1},  // the load gives an item without icon file its path
         {"乙", "/tmp", "", "", "/tmp", -1},
@@ -111,14 +118,15 @@ TEST(ItemDrop, AddsEveryPathAtTheEndInDropOrder) {
         {"Games", launcher.base + "/Games", "", "", launcher.base + "/Games", -1},
         {"编辑器", "/opt/my editor/bin", "--new-window", "", "theme:accessories-text-editor", -1},
         {"hidden", hidden, "", "", hidden, -1},
+        {"tool.v2", windowsTarget, "", "", windowsTarget, -1},
     };
     EXPECT_EQ(launcher.items(1), expected);
     QTreeWidget* view = launcher.view(1);
-    ASSERT_EQ(view->topLevelItemCount(), 8);
+    ASSERT_EQ(view->topLevelItemCount(), 9);
     EXPECT_EQ(view->topLevelItem(2)->text(0), "报告 一");
-    for (int row = 2; row < 8; ++row)
+    for (int row = 2; row < 9; ++row)
         EXPECT_FALSE(view->topLevelItem(row)->icon(0).isNull()) << row;
-    EXPECT_EQ(launcher.store().Categories.ItemCounts[0], 8);
+    EXPECT_EQ(launcher.store().Categories.ItemCounts[0], 9);
 
     launcher.restart();
     EXPECT_EQ(launcher.items(1), expected);

@@ -16,13 +16,18 @@
 #include "platform/message_box.h"
 #include "support/whole_store_load.h"
 
+#include <QDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -367,6 +372,163 @@ TEST(ItemEditor, APathThatVanishedBeforeTheSaveIsStillSaved) {
     ASSERT_TRUE(itemEditorGone());
     EXPECT_EQ(launcher.lastItem().Path, file);
     EXPECT_EQ(launcher.lastItem().Index, -1);
+}
+
+// An image file chosen for its icons is its own one icon: the picker, the saved item and its
+// row show the picture itself, not the icon of images in general.
+TEST(ItemEditor, AnImageChosenForItsIconsIsItsOwnOneIcon) {
+    EditorLauncher launcher;
+    // A square of the colour on white: a row that modifies an item takes its top-left colour
+    // as the transparent one.
+    const auto framed = [](QColor colour) {
+        QImage image(32, 32, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter(&image).fillRect(6, 6, 20, 20, colour);
+        return image;
+    };
+    const auto saved = [&](const QString& name, const char* format, QColor colour) {
+        const QString path = launcher.files.path() + "/" + name;
+        EXPECT_TRUE(framed(colour).save(path, format)) << name.toStdString();
+        return path.toStdString();
+    };
+    const std::string png = saved("画 1.png", "PNG", QColor(200, 0, 200));
+    const std::string xpm = saved("picture.xpm", "XPM", QColor(250, 140, 0));
+    const std::string svg =
+        launcher.make("drawing.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" )"
+                                     R"(height="16"><rect width="16" height="16" fill="#fff"/>)"
+                                     R"(<rect x="4" y="4" width="8" height="8" )"
+                                     R"(fill="#00ff80"/></svg>)");
+    const std::string ico =
+        launcher.make("framed.ico", icontest::BuildIco({{framed(QColor(0, 255, 255))}}).bytes);
+    const struct {
+        std::string file;
+        std::string iconFile;  // what the item keeps
+        const char* colour;
+    } cases[] = {
+        {png, "theme:" + png, "#c800c8"},
+        {xpm, "theme:" + xpm, "#fa8c00"},
+        {svg, "theme:" + svg, "#00ff80"},
+        {ico, ico, "#00ffff"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ItemEditorWindow* editor = launcher.modify(0);
+        ASSERT_NE(editor, nullptr);
+        chooseIconFile(editor, c.file);
+        EXPECT_EQ(editor->editorItem().Ico, c.iconFile);
+        EXPECT_EQ(editor->editorItem().Path, "/bin/true");
+        ASSERT_EQ(iconRows(editor), QStringList({"1"}));
+        EXPECT_EQ(rowColour(editor, 0), c.colour);
+        editor->button("按钮_显示全部图标")->click();  // its one icon, listed as such
+        ASSERT_EQ(iconRows(editor), QStringList({"1"}));
+        EXPECT_EQ(rowColour(editor, 0), c.colour);
+        editor->button("按钮_显示关联图标")->click();
+        editor->button("按钮_确定保存")->click();
+        ASSERT_TRUE(itemEditorGone());
+        EXPECT_EQ(launcher.store().ItemsOf(1).Item(1).Ico, c.iconFile);
+        EXPECT_EQ(launcher.store().ItemsOf(1).Item(1).Index, -1);
+        const QIcon shown = launcher.view(1)->topLevelItem(0)->icon(0);
+        EXPECT_EQ(shown.pixmap(32).toImage().pixelColor(16, 16).name().toStdString(), c.colour);
+    }
+}
+
+// "显示全部图标" on a file that holds no icons tells so in the list, until it lists icons
+// again.
+TEST(ItemEditor, AFileWithoutIconsSaysSoInTheList) {
+    EditorLauncher launcher;
+    ItemEditorWindow* editor = launcher.dropOne(launcher.oneIcon);
+    ASSERT_NE(editor, nullptr);
+    const QLabel* note = editor->iconList()->findChild<QLabel*>("标签_没有图标");
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisible());
+    const std::string files[] = {launcher.make("notes.txt", "text"), launcher.base + "/gone.exe",
+                                 launcher.make("empty.dll", "MZ")};
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        chooseIconFile(editor, file);
+        editor->button("按钮_显示全部图标")->click();
+        EXPECT_TRUE(iconRows(editor).isEmpty());
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(note->text(), "文件中没有图标");
+        EXPECT_TRUE(editor->iconList()->viewport()->rect().contains(note->geometry()));
+        editor->button("按钮_显示关联图标")->click();
+        EXPECT_EQ(iconRows(editor), QStringList({"1"}));
+        EXPECT_FALSE(note->isVisible());
+    }
+    chooseIconFile(editor, launcher.threeIcons);
+    EXPECT_EQ(iconRows(editor).size(), 3);
+    EXPECT_FALSE(note->isVisible());
+}
+
+// A desktop entry chosen in the editor stands for its program, as a dropped one does: its
+// name, program, parameters and icon; chosen for its icons, it gives its icon alone.
+TEST(ItemEditor, ADesktopEntryChosenStandsForItsProgramAndIcon) {
+    EditorLauncher launcher;
+    QImage picture(32, 32, QImage::Format_RGB32);
+    picture.fill(QColor(0, 0, 250));
+    const std::string png = launcher.base + "/editor icon.png";
+    ASSERT_TRUE(picture.save(QString::fromStdString(png), "PNG"));
+    const std::string entry = launcher.make(
+        "editor.desktop",
+        QByteArray::fromStdString("[Desktop Entry]\nType=Application\nName=Text Editor\n"
+                                  "Exec=\"/opt/my editor/bin\" --new-window %U\nIcon=" +
+                                  png + "\n"));
+    const std::string themed = launcher.make(
+        "themed.desktop",
+        "[Desktop Entry]\nType=Application\nName=X\nExec=xterm\nIcon=utilities-terminal\n");
+    const std::string plain =
+        launcher.make("plain.desktop", "[Desktop Entry]\nType=Application\nName=Y\nExec=yes\n");
+
+    ItemEditorWindow* editor = launcher.modify(0);
+    ASSERT_NE(editor, nullptr);
+    ui::SetNextChosenPaths({entry});
+    editor->button("按钮_选择文件")->click();
+    EXPECT_EQ(editor->editorItem(), (LaunchItem{"Text Editor", "/opt/my editor/bin", "--new-window",
+                                                "行一\r\n行二", "theme:" + png, -1}));
+    EXPECT_EQ(editor->nameBox()->text(), "Text Editor");
+    EXPECT_EQ(editor->pathBox()->text(), "/opt/my editor/bin");
+    EXPECT_EQ(editor->commandBox()->text(), "--new-window");
+    ASSERT_EQ(iconRows(editor), QStringList({"1"}));
+    EXPECT_EQ(rowColour(editor, 0), "#0000fa");
+
+    const std::pair<std::string, std::string> iconsOf[] = {
+        {themed, "theme:utilities-terminal"},
+        {plain, "yes"},  // an entry without an icon: its program's
+        {entry, "theme:" + png},
+    };
+    for (const auto& [file, icon] : iconsOf) {
+        chooseIconFile(editor, file);
+        EXPECT_EQ(editor->editorItem().Ico, icon) << file;
+        EXPECT_EQ(editor->editorItem().Path, "/opt/my editor/bin") << file;
+        EXPECT_EQ(editor->editorItem().Name, "Text Editor") << file;
+    }
+    editor->button("按钮_确定保存")->click();
+    ASSERT_TRUE(itemEditorGone());
+    EXPECT_EQ(launcher.lastItem().Path, "/opt/my editor/bin");
+    EXPECT_EQ(launcher.lastItem().Ico, "theme:" + png);
+}
+
+// The chooser opens where the user looks for the file: at the item's own file, or, for its
+// icons, at the icon file the item has.
+TEST(ItemEditor, TheChooserOpensAtTheItemsFileOrItsIconFile) {
+    EditorLauncher launcher;
+    ItemEditorWindow* editor = launcher.dropOne(launcher.oneIcon);
+    ASSERT_NE(editor, nullptr);
+    std::vector<std::string> opened;
+    const auto cancelAndNote = [&](QDialog* chooser) {
+        const auto* tree = chooser->findChild<QTreeView*>();
+        const auto* model = qobject_cast<const QFileSystemModel*>(tree->model());
+        opened.push_back(model->filePath(tree->currentIndex()).toStdString());
+        chooser->reject();
+    };
+    whenModalShows<QDialog>(cancelAndNote);
+    editor->button("按钮_选择文件")->click();
+    chooseIconFile(editor, launcher.icoFile);
+    whenModalShows<QDialog>(cancelAndNote);
+    editor->button("按钮_其他文件图标组")->click();
+    EXPECT_EQ(opened, (std::vector<std::string>{launcher.oneIcon, launcher.icoFile}));
+    EXPECT_EQ(editor->editorItem().Path, launcher.oneIcon);  // cancelled: nothing changed
+    EXPECT_EQ(editor->editorItem().Ico, launcher.icoFile);
 }
 
 TEST(ItemEditor, EveryWayOfEndingItEnablesTheMainWindow) {

@@ -42,6 +42,7 @@ struct LaunchLauncher : ItemsTestLauncher {
         view = window->panel().views().Of(1);
     }
     ~LaunchLauncher() {
+        platform::SetNextMessageBoxAnswers({});
         ::setenv("PATH", path.c_str(), 1);
         platform::SetDesktopOpenerForTesting("xdg-open");
     }
@@ -62,6 +63,8 @@ struct LaunchLauncher : ItemsTestLauncher {
 
 TEST(LaunchItem, StartsProgramsInTheirFolderAndOpensTheRest) {
     LaunchLauncher launcher({});
+    // A box that no case expects is answered and counted instead of waiting for a click.
+    platform::SetNextMessageBoxAnswers(std::vector<int>(8, platform::kIdOk));
     const std::string& tools = launcher.tools;
     const std::string cwd = fs::current_path().string();
     const struct {
@@ -74,15 +77,18 @@ TEST(LaunchItem, StartsProgramsInTheirFolderAndOpensTheRest) {
          {launcher.program, "--name", "a b", "$(x)", "-lead", "中文"},
          tools,
          launcher.program},
-        // A folder opens with the desktop, and its path loses the trailing "/" for good.
+        // Folders and documents open with the desktop, in the folder that holds them (a
+        // folder in itself); a folder's path loses the trailing "/" for good.
         {{"games", tools + "/Games/", "ignored", "", "", -1},
          {launcher.opener, tools + "/Games"},
-         cwd,
+         tools + "/Games",
          tools + "/Games"},
         {{"note", tools + "/note.txt", "ignored", "", "", -1},
          {launcher.opener, tools + "/note.txt"},
-         cwd,
+         tools,
          tools + "/note.txt"},
+        // The root folder keeps its "/".
+        {{"root", "/", "", "", "", -1}, {launcher.opener, "/"}, "/", "/"},
         // A bare name is found on PATH and starts in the launcher's own folder.
         {{"bare", "rec_on_path", "x", "", "", -1}, {"rec_on_path", "x"}, cwd, "rec_on_path"},
     };
@@ -137,19 +143,40 @@ TEST(LaunchItem, NothingStartsWhileTheItemEditorIsOpenOrNoItemIsSelected) {
 TEST(ItemMenu, BrowseOpensTheItemsFolder) {
     LaunchLauncher launcher({});
     const std::string& tools = launcher.tools;
-    launcher.store().AddItem(1, {"prog", launcher.program, "", "", "", -1});
-    launcher.store().AddItem(1, {"games", tools + "/Games/", "", "", "", -1});
+    const std::pair<std::string, std::string> cases[] = {
+        {launcher.program, tools + "/"},
+        {tools + "/Games/", tools + "/Games"},
+        {"/", "/"},
+        // A bare program name (as a dropped desktop entry gives it): where PATH finds it.
+        {"rec_on_path", launcher.root + "/bin/"},
+    };
     CategoryPanel& panel = launcher.window->panel();
-    for (std::int32_t slot : {1, 2})
-        AppendItemRow(launcher.view, launcher.store().ItemsOf(1).Item(slot));
-    const std::pair<int, std::string> cases[] = {{0, tools + "/"}, {1, tools + "/Games"}};
-    for (const auto& [row, folder] : cases) {
-        launcher.select(row);
+    platform::SetNextMessageBoxAnswers(std::vector<int>(8, platform::kIdOk));
+    for (const auto& [path, folder] : cases) {
+        SCOPED_TRACE(path);
+        launcher.store().AddItem(1, {"item", path, "", "", "", -1});
+        AppendItemRow(launcher.view,
+                      launcher.store().ItemsOf(1).Item(launcher.store().ItemsOf(1).Rows.back()));
+        launcher.select(launcher.view->topLevelItemCount() - 1);
         trigger(panel.itemMenu(), "&3.浏览目录");
         const std::optional<StartRecord> start = launcher.nextStart();
-        ASSERT_TRUE(start) << row;
+        ASSERT_TRUE(start);
         EXPECT_EQ(start->argv, (std::vector<std::string>{launcher.opener, folder}));
+        const auto withSlash = [](const std::string& f) { return f.ends_with('/') ? f : f + "/"; };
+        EXPECT_EQ(withSlash(start->folder), withSlash(folder));  // the opener runs there too
     }
+    EXPECT_EQ(launcher.boxes(), 0u);
+
+    // A bare name that PATH does not know is named in the message; nothing starts.
+    launcher.store().AddItem(1, {"gone", "no-such-program", "", "", "", -1});
+    AppendItemRow(launcher.view,
+                  launcher.store().ItemsOf(1).Item(launcher.store().ItemsOf(1).Rows.back()));
+    launcher.select(launcher.view->topLevelItemCount() - 1);
+    trigger(panel.itemMenu(), "&3.浏览目录");
+    ASSERT_EQ(launcher.boxes(), 1u);
+    EXPECT_NE(platform::ShownMessageBoxes().back().text.find("“no-such-program”"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(launcher.record));
 }
 
 TEST(ItemMenu, BrowseAndDeleteNeedAnOpenCategoryAndASelectedItem) {

@@ -37,8 +37,9 @@ TEST(ItemPaths, FolderRulesShortenTheStoredPath) {
         {base + "/missing/a.b.txt", false, base + "/missing/a.b.txt", base + "/missing/", ".txt"},
         {"notepad.exe", false, "notepad.exe", "", ".exe"},
         {"notepad", false, "notepad", "", "未知类型"},
-        // The root loses its only "/" and is then no folder, as a drive root is not.
-        {"/", false, "", "", "未知类型"},
+        // The root folder keeps its only "/".
+        {"/", true, "/", "/", "文件夹"},
+        {"//", true, "/", "/", "文件夹"},
         {"", false, "", "", "未知类型"},
     };
     for (const Case& c : cases) {
@@ -64,6 +65,14 @@ TEST(ItemPaths, DefaultNameIsTheFileNameWithoutItsLastExtension) {
         {"notepad.exe", "notepad.exe"},
         {"/文档/报告 2024.docx", "报告 2024"},
         {"/odd/it's \"$(x)\".sh", "it's \"$(x)\""},
+        {"/", "/"},
+        // A Windows shortcut's target is split at "\" too; a path of this system keeps a
+        // "\" in its file name.
+        {R"(C:\Games\Doom.exe)", "Doom"},
+        {R"(\\server\share\工具\a.b.exe)", "a.b"},
+        {R"(%windir%\notepad.exe)", "notepad"},
+        {R"(C:\Games\)", R"(C:\Games\)"},
+        {R"(/home/me/a\b.txt)", R"(a\b)"},
     };
     for (const auto& [path, name] : cases)
         EXPECT_EQ(DefaultItemName(path), name) << path;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdlib>
 #include <functional>
@@ -82,4 +83,25 @@ inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 5
     while (!condition() && timer.elapsed() < milliseconds)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
+}
+
+// Acts on the next modal dialog of type Dialog once it shows, from inside its own event loop,
+// as a user would; the call that opened the dialog returns once act has ended it. A dialog
+// that does not show within 5 s is never acted on.
+template <typename Dialog>
+void whenModalShows(std::function<void(Dialog*)> act) {
+    auto* poll = new QTimer;
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, act = std::move(act)] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog && clock->elapsed() < 5000)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete clock;
+        if (dialog)
+            act(dialog);
+    });
+    poll->start(10);
 }

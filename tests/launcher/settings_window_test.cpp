@@ -16,9 +16,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -345,6 +350,70 @@ TEST(SettingsWindow, FontsAndColoursShowInThePreviewsAndEveryListOnSave) {
     EXPECT_EQ(launcher.window->itemListTemplate()->font().family(), "DejaVu Sans Mono");
     EXPECT_EQ(CellColoursOf(launcher.list), nullptr);  // the list paints its own colours
     EXPECT_EQ(launcher.window->rollerMenu()->currentGroup(), 1);
+}
+
+// The font dialog offers what the lists keep (name, bold, colour) and nothing else; the
+// default "宋体" of another system shows as the installed Chinese font that stands in for it,
+// and stays the stored name until the user picks another.
+TEST(SettingsWindow, TheFontDialogOffersWhatIsKeptAndStandsInForAMissingFont) {
+    SettingsLauncher launcher;
+    ASSERT_EQ(launcher.settings().ClassFont, "宋体");
+    ASSERT_TRUE(QFontDatabase::families().filter("宋体").isEmpty());
+    launcher.open();
+    struct Seen {
+        QStringList checkBoxes;
+        int otherInputs = -1;  // size boxes, style lists, font dialogs of Qt's own
+        QString family;
+        bool chinese = false;
+        QString note;
+    } seen;
+    const auto dialogParts = [&seen](QDialog* dialog) {
+        for (const QCheckBox* box : dialog->findChildren<QCheckBox*>())
+            seen.checkBoxes << box->text();
+        seen.otherInputs = static_cast<int>(dialog->findChildren<QSpinBox*>().size() +
+                                            dialog->findChildren<QComboBox*>().size() +
+                                            dialog->findChildren<QFontDialog*>().size());
+        const auto* families = dialog->findChild<QListWidget*>("字体名称");
+        seen.family = families && families->currentItem() ? families->currentItem()->text() : "";
+        seen.chinese =
+            QFontDatabase::writingSystems(seen.family).contains(QFontDatabase::SimplifiedChinese);
+        const auto* note = dialog->findChild<QLabel*>("提示");
+        seen.note = note && note->isVisible() ? note->text() : "";
+    };
+    whenModalShows<QDialog>([&](QDialog* dialog) {
+        dialogParts(dialog);
+        if (auto* bold = dialog->findChild<QCheckBox*>("粗体"))
+            bold->setChecked(true);
+        dialog->accept();
+    });
+    launcher.click("按钮_选择分类字体");
+    EXPECT_EQ(seen.checkBoxes, QStringList({"粗体(&B)"}));
+    EXPECT_EQ(seen.otherInputs, 0);
+    EXPECT_TRUE(seen.chinese) << seen.family.toStdString();
+    EXPECT_TRUE(seen.note.contains("宋体")) << seen.note.toStdString();
+    EXPECT_TRUE(seen.note.contains(seen.family)) << seen.note.toStdString();
+    EXPECT_TRUE(launcher.control<QLabel>("标签_分类预览")->font().bold());
+
+    // A family picked in the list is the user's choice; a cancel changes nothing.
+    whenModalShows<QDialog>([&](QDialog* dialog) {
+        if (auto* families = dialog->findChild<QListWidget*>("字体名称"))
+            families->setCurrentItem(
+                families->findItems("DejaVu Serif", Qt::MatchExactly).value(0));
+        dialog->accept();
+    });
+    launcher.click("按钮_选择项目字体");
+    whenModalShows<QDialog>([&](QDialog* dialog) {
+        dialogParts(dialog);
+        dialog->reject();
+    });
+    launcher.click("按钮_选择项目字体");
+    EXPECT_EQ(seen.family, "DejaVu Serif");
+    EXPECT_EQ(seen.note, "");
+    launcher.click("按钮_保存设置");
+    ASSERT_TRUE(windowGone<SettingsWindow>());
+    EXPECT_EQ(launcher.settings().ClassFont, "宋体");
+    EXPECT_TRUE(launcher.settings().ClassFontBold);
+    EXPECT_EQ(launcher.settings().ItemFont, "DejaVu Serif");
 }
 
 // A save replaces the hotkey that runs: the old keys are given up, the new ones toggle the

@@ -22,10 +22,13 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <memory>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -167,6 +170,50 @@ TEST(WebView, ShowsAPageOfTheListAndOpensClickedLinksOutside) {
     owned.reset();
     EXPECT_LT(clock.elapsed(), 3000);
     platform::SetClockForTesting({});
+}
+
+// Whether the browser engine runs in this process: its threads are there.
+bool EngineThreadsRun() {
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && (name.starts_with("Chrome_") || name.starts_with("Viz")))
+            return true;
+    }
+    return false;
+}
+
+// For each new native window that a widget gets: whether the engine ran at that moment.
+class NativeWindowChanges : public QObject {
+public:
+    explicit NativeWindowChanges(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<bool> engineRan;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WinIdChange && static_cast<QWidget*>(watched)->internalWinId())
+            engineRan.push_back(EngineThreadsRun());
+        return false;
+    }
+};
+
+// The engine's view needs its window drawn through OpenGL, for which Qt gives the window a
+// new native window: that happens before the engine starts, never while the engine makes its
+// own graphics contexts for the first page, and the first page shows its colours.
+TEST(WebView, TheWindowTurnsToOpenGlBeforeTheEngineStartsAndTheFirstPageShows) {
+    if (!OnX11()) {
+        ExpectPassesUnderX11();
+        return;
+    }
+    if (!ViewModuleBuilt())
+        GTEST_SKIP() << "built without the web view";
+    ShownPanel shown(kGreenPage);
+    ASSERT_TRUE(shown.server.Started());
+    ASSERT_TRUE(waitFor([&] { return shown.window.windowHandle()->isExposed(); }));
+    const NativeWindowChanges changes(&shown.window);
+    shown.panel->tick();
+    ASSERT_TRUE(waitFor([&] { return shown.showsGreen(); }, 30000));
+    EXPECT_EQ(changes.engineRan, std::vector<bool>{false});
 }
 
 TEST(WebView, APageReachesNoFileWindowDialogDownloadOrClipboard) {

@@ -323,6 +323,33 @@ TEST_F(ShellOpenTest, FoldersDocumentsAndUrlsGoToTheOpenerAlone) {
     EXPECT_TRUE(TextsSince(boxesBefore_).empty());
 }
 
+// What the opener starts for a folder or document inherits the opener's working folder:
+// the one given when it is a folder, else the launcher's own (a URL names no folder).
+TEST_F(ShellOpenTest, TheOpenerRunsInTheGivenFolderWhenThereIsOne) {
+    const std::string docs = folder_ + "文档 一";
+    const std::string note = File("文档 一/note.txt", "text");
+    fs::current_path(root_);
+    const struct {
+        std::string target;
+        std::string folder;
+        std::string expected;
+    } cases[] = {
+        {docs, docs, docs},
+        {note, docs + "/", docs},
+        {note, folder_ + "gone", root_},
+        {"https://example.org/a/b", "https://example.org/a/", root_},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target + " in " + c.folder);
+        ASSERT_TRUE(ShellOpen(c.target, "", c.folder));
+        const std::optional<Start> start = NextStart();
+        ASSERT_TRUE(start);
+        EXPECT_EQ(start->executable, opener_);
+        EXPECT_EQ(start->folder, c.expected);
+    }
+    EXPECT_TRUE(TextsSince(boxesBefore_).empty());
+}
+
 TEST_F(ShellOpenTest, FailuresToStartAreToldAtOnce) {
     const std::string program = Program("bin/prog");
     const std::string broken = File("bin/broken", "\177ELF but no image", kExecutable);

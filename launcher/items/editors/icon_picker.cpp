@@ -27,7 +27,16 @@ void appendRow(QTreeWidget* list, int number, int image) {
 }  // namespace
 
 IconPicker::IconPicker(QTreeWidget* list, QWidget* editor, QWidget* progressOwner)
-    : list_(list), editor_(editor), progressOwner_(progressOwner) {}
+    : list_(list),
+      emptyNote_(new QLabel(QStringLiteral("文件中没有图标"), list->viewport())),
+      editor_(editor),
+      progressOwner_(progressOwner) {
+    emptyNote_->setObjectName("标签_没有图标");
+    emptyNote_->setAlignment(Qt::AlignCenter);
+    emptyNote_->setWordWrap(true);
+    emptyNote_->setForegroundRole(QPalette::PlaceholderText);
+    emptyNote_->hide();
+}
 
 void IconPicker::FillIconList(const std::string& iconFile) {
     if (platform::IconGroupCount(QString::fromStdString(iconFile)) > 1)
@@ -39,6 +48,7 @@ void IconPicker::FillIconList(const std::string& iconFile) {
 void IconPicker::clear() {
     SetFreshImageList(list_);
     list_->clear();
+    emptyNote_->hide();
 }
 
 void IconPicker::ShowAssociatedIcon(const std::string& iconFile) {
@@ -56,8 +66,11 @@ void IconPicker::ShowAllIcons(const std::string& iconFile) {
     clear();
     const QString file = QString::fromStdString(iconFile);
     const int count = platform::IconGroupCount(file);
-    if (count <= 0)
+    if (count <= 0) {
+        emptyNote_->setGeometry(list_->viewport()->rect());
+        emptyNote_->show();
         return;
+    }
     editor_->setEnabled(false);
     // The events handled on the way may end the editor (the launcher told to end): then the
     // reading stops with it.

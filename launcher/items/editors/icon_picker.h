@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+class QLabel;
 class QTreeWidget;
 class QWidget;
 
@@ -18,8 +19,8 @@ public:
     // Every icon of the file when it holds more than one, else its associated icon.
     void FillIconList(const std::string& iconFile);
     void ShowAssociatedIcon(const std::string& iconFile);
-    // Lists every icon of the file with the progress window; an empty list when the file
-    // holds none. No row is left selected.
+    // Lists every icon of the file with the progress window; when the file holds none, the
+    // empty list says so. No row is left selected.
     void ShowAllIcons(const std::string& iconFile);
 
     // The icon number a save keeps: -1 for the associated icon, the selected row's number,
@@ -31,6 +32,7 @@ private:
     void clear();
 
     QTreeWidget* list_;
+    QLabel* emptyNote_;  // what an empty list shows in its place
     QWidget* editor_;
     QWidget* progressOwner_;
     bool showsAssociated_ = false;

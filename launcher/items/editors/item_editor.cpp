@@ -2,13 +2,15 @@
 
 #include "launcher/core/app_state.h"
 #include "launcher/items/editors/icon_picker.h"
+#include "launcher/items/editors/item_drop.h"
 #include "launcher/items/launch/item_paths.h"
 #include "launcher/ui/file_chooser.h"
 #include "launcher/ui/named_control.h"
 #include "launcher/ui/services.h"
+#include "platform/files.h"
 #include "platform/icons.h"
 #include "platform/message_box.h"
-#include "platform/shortcut.h"
+#include "platform/theme_icon.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -17,23 +19,19 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <optional>
 #include <utility>
 
 namespace {
 
 constexpr const char* kChooserTitle = "选择文件或文件夹";
 
-// The path a chosen file stands for: a shortcut's target (empty when it cannot be read),
-// with its arguments; any other path itself.
-std::string chosenTarget(std::string path, std::string* arguments = nullptr) {
-    if (FileTypeText(path) != ".lnk")
-        return path;
-    platform::ShortcutInfo shortcut;
-    if (!platform::ResolveShortcut(path, shortcut))
-        return {};
-    if (arguments)
-        *arguments = shortcut.Arguments;
-    return shortcut.Target;
+// The icon file that a file chosen for its icons gives: an image file is its own one icon;
+// a shortcut or desktop entry gives the icon of what it stands for, as a drop does.
+std::string chosenIconFile(const std::string& path) {
+    if (std::optional<QString> image = platform::ImageIconFile(QString::fromStdString(path)))
+        return image->toStdString();
+    return DroppedItem(path).Ico;
 }
 
 // A box's text as the store keeps it: the edited text with CR LF line breaks, or, when the
@@ -157,14 +155,15 @@ void ItemEditorWindow::useDefaultName() {
 }
 
 void ItemEditorWindow::chooseFile() {
-    const std::string chosen = ui::ChooseFileOrFolder(kChooserTitle, this);
+    const std::string chosen = ui::ChooseFileOrFolder(kChooserTitle, this, editorItem_.Path);
     if (chosen.empty())
         return;
-    std::string arguments;
-    editorItem_.Path = chosenTarget(chosen, &arguments);
-    editorItem_.Cmd = arguments;
-    editorItem_.Name = DefaultItemName(editorItem_.Path);
-    editorItem_.Ico = editorItem_.Path;
+    // The chosen file stands for what a drop of it would make.
+    const LaunchItem item = DroppedItem(chosen);
+    editorItem_.Path = item.Path;
+    editorItem_.Cmd = item.Cmd;
+    editorItem_.Name = item.Name;
+    editorItem_.Ico = item.Ico;
     picker_->FillIconList(editorItem_.Ico);
     FillEditorBoxes();
 }
@@ -175,10 +174,13 @@ void ItemEditorWindow::useSystemIcons() {
 }
 
 void ItemEditorWindow::useOtherFileIcons() {
-    const std::string chosen = ui::ChooseFileOrFolder(kChooserTitle, this);
+    // The chooser opens at the icon file when it is a file on disk, else at the item's path.
+    const std::string& start =
+        platform::FileExists(editorItem_.Ico) ? editorItem_.Ico : editorItem_.Path;
+    const std::string chosen = ui::ChooseFileOrFolder(kChooserTitle, this, start);
     if (chosen.empty())
         return;
-    editorItem_.Ico = chosenTarget(chosen);
+    editorItem_.Ico = chosenIconFile(chosen);
     picker_->FillIconList(editorItem_.Ico);
 }
 

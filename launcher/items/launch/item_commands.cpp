@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -86,7 +87,16 @@ void OpenItemFolder(const OpenCategory& open, Store& store) {
     const ItemSelection selection = SelectedItemOrMessage(open, store);
     if (selection.itemSlot == 0)
         return;
-    const std::string folder = ItemFolder(pathOf(store, selection));
+    std::string& path = pathOf(store, selection);
+    std::string folder = ItemFolder(path);
+    // A bare program name (as desktop entries give it) lies where PATH finds the program.
+    if (folder.empty() && path.find('/') == std::string::npos)
+        if (std::optional<std::string> program = platform::FindProgramOnPath(path))
+            folder = ItemFolder(*program);
+    if (folder.empty()) {
+        ui::MessageBox(platform::NotFoundText(path), platform::kMbIconError, "提示：");
+        return;
+    }
     (void)platform::ShellOpen(folder, "", folder);  // a failure tells the user itself
 }
 

@@ -29,7 +29,8 @@ ItemSelection SelectedItemOrMessage(const OpenCategory& open, const Store& store
 void LaunchSelectedItem(const OpenCategory& open, Store& store, const AppState& state,
                         UsageCounts& usage);
 
-// "&3.浏览目录": opens the selected item's folder, or the item itself when it is a folder.
+// "&3.浏览目录": opens the selected item's folder, or the item itself when it is a folder;
+// for a bare program name, the folder in which PATH finds the program.
 void OpenItemFolder(const OpenCategory& open, Store& store);
 
 // "&4.删除项目": deletes the selected item at once, kept in history for an undo; its slot is

@@ -3,7 +3,8 @@
 #include "platform/files.h"
 
 bool IsFolderPath(std::string& path) {
-    if (!path.empty() && path.back() == '/')
+    // The root folder keeps its only "/": without it, it would name nothing.
+    if (path.size() > 1 && path.back() == '/')
         path.pop_back();
     return platform::IsFolder(path);
 }
@@ -16,7 +17,10 @@ std::string ItemFolder(std::string& path) {
 }
 
 std::string DefaultItemName(std::string_view path) {
-    const std::size_t separator = path.rfind('/');
+    // A path in Windows form (a shortcut's "C:\Games\Doom.exe") is split at "\" too; a path
+    // of this system, which starts with "/", keeps a "\" as part of a file name.
+    const std::size_t separator =
+        path.starts_with('/') ? path.rfind('/') : path.find_last_of("/\\");
     std::string_view name =
         separator == std::string_view::npos ? std::string_view() : path.substr(separator + 1);
     if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos)

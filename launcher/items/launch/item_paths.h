@@ -8,7 +8,7 @@
 #include <vector>
 
 // Removes one trailing "/" from path (the caller's text changes), then tells whether a
-// folder of exactly that name exists. "/" itself becomes "" and is no folder.
+// folder of exactly that name exists. "/" itself stays "/", the root folder.
 bool IsFolderPath(std::string& path);
 
 // The folder an item starts in: the (shortened) path itself for a folder, otherwise the
@@ -16,7 +16,8 @@ bool IsFolderPath(std::string& path);
 std::string ItemFolder(std::string& path);
 
 // The name a new item gets: the file name without its last extension, or the whole path
-// when that leaves nothing (a path ending in "/", without "/", or a dot file).
+// when that leaves nothing (a path ending in "/", without "/", or a dot file). A path that
+// does not start with "/" (a Windows shortcut's target) is split at "\" as well.
 std::string DefaultItemName(std::string_view path);
 
 // "文件夹" for a folder (through IsFolderPath, so path may lose a trailing "/"), otherwise

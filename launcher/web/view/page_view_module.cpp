@@ -7,11 +7,18 @@
 
 #include <QChildEvent>
 #include <QElapsedTimer>
+#include <QQuickWidget>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWindow>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -137,32 +144,101 @@ void Restrict(QWebEngineSettings* settings) {
         settings->setAttribute(setting, false);
 }
 
+// Qt replaces a window's native window when the first widget that draws through OpenGL, as
+// the engine's view does, appears in it, and from then on draws the whole window through
+// OpenGL. Left to the engine, that happens while its first page loads, just as the engine
+// makes its own graphics contexts: the window vanishes for a moment and that page may stay
+// blank. A widget of that kind, made and dropped here, makes the switch before the engine
+// starts.
+void DrawWindowThroughOpenGl(QWidget* inside) {
+    delete new QQuickWidget(inside);
+}
+
+// Runs then once the window that was just switched is on the screen again: at once when it
+// is not shown, after a while when the window system never says so.
+class WhenOnScreen : public QObject {
+public:
+    WhenOnScreen(QWidget* inside, std::function<void()> then)
+        : QObject(inside), then_(std::move(then)) {
+        const QWidget* top = inside->window();
+        QWindow* window = top->windowHandle();
+        if (!window || !top->isVisible() || top->isMinimized() || window->isExposed()) {
+            QTimer::singleShot(0, this, [this] { finish(); });
+            return;
+        }
+        window->installEventFilter(this);
+        QTimer::singleShot(kLongestWaitMs, this, [this] { finish(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
+            QTimer::singleShot(0, this, [this] { finish(); });
+        return false;
+    }
+
+private:
+    static constexpr int kLongestWaitMs = 3000;
+
+    void finish() {
+        if (std::function<void()> then = std::exchange(then_, nullptr))
+            then();
+        deleteLater();
+    }
+
+    std::function<void()> then_;
+};
+
+// The view lives in a place holder of its own from the start; the engine itself starts once
+// the window draws through OpenGL and is on the screen, and loads what it was asked for by
+// then.
 class EnginePageView : public PageView {
 public:
     EnginePageView(QWidget* parent, OpenLinkFunction openLink)
-        // A profile without a storage name keeps everything in memory.
-        : profile_(new QWebEngineProfile(parent)), view_(new QWebEngineView(parent)) {
-        profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_,
-                         [](QWebEngineDownloadRequest* download) { download->cancel(); });
-        view_->setPage(new PanelPage(profile_, view_,
-                                     LinkOpener(new UserActions(view_), std::move(openLink))));
-        Restrict(view_->page()->settings());
-        view_->setContextMenuPolicy(Qt::NoContextMenu);
+        : host_(new QWidget(parent)), openLink_(std::move(openLink)) {
+        auto* layout = new QVBoxLayout(host_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        DrawWindowThroughOpenGl(host_);
+        new WhenOnScreen(host_, [this] { startEngine(); });
     }
 
     // The pages go before the profile that they use.
     ~EnginePageView() override {
         delete view_;
         delete profile_;
+        delete host_;
     }
 
-    QWidget* widget() override { return view_; }
-    void load(const QUrl& url) override { view_->setUrl(url); }
+    QWidget* widget() override { return host_; }
+    void load(const QUrl& url) override {
+        if (view_)
+            view_->setUrl(url);
+        else
+            pending_ = url;
+    }
 
 private:
-    QWebEngineProfile* profile_;
-    QWebEngineView* view_;
+    void startEngine() {
+        // A profile without a storage name keeps everything in memory.
+        profile_ = new QWebEngineProfile(host_);
+        profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_,
+                         [](QWebEngineDownloadRequest* download) { download->cancel(); });
+        view_ = new QWebEngineView(host_);
+        view_->setPage(new PanelPage(profile_, view_,
+                                     LinkOpener(new UserActions(view_), std::move(openLink_))));
+        Restrict(view_->page()->settings());
+        view_->setContextMenuPolicy(Qt::NoContextMenu);
+        host_->layout()->addWidget(view_);
+        if (pending_.isValid())
+            view_->setUrl(pending_);
+    }
+
+    QWidget* host_;
+    OpenLinkFunction openLink_;
+    QUrl pending_;
+    QWebEngineProfile* profile_ = nullptr;
+    QWebEngineView* view_ = nullptr;
 };
 
 }  // namespace
