@@ -40,6 +40,9 @@ signals:
     void headerClicked(int group);
     void entryClicked(int group, int entry);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Group {
         QPushButton* header = nullptr;

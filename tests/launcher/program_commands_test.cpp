@@ -9,9 +9,12 @@
 #include "launcher/ui/roller_menu.h"
 #include "platform/message_box.h"
 #include "platform/tune.h"
+#include "support/x_server.h"
 
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QStyleHints>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -124,6 +127,34 @@ TEST(ProgramCommands, TheUpdaterGetsTheFolderWholeAfterTheSave) {
         QString::fromUtf8(LauncherTestFolders::readFile(folder + "arguments")),
         QString("Zentra_Update\n1.0.0.3\n%1\n%2\n").arg(launcher.state().ProcessId).arg(folder));
     EXPECT_TRUE(QFile::exists(folder + "data/count.data"));  // saved before the updater ran
+}
+
+// A double click on "检查更新" through a real X server saves and starts the updater once:
+// the second click, which waits while the updater runs, is no second activation.
+TEST(ProgramCommandsOnX11, ADoubleClickOnAnEntryRunsItsCommandOnce) {
+    if (!OnX11()) {
+        ExpectPassesUnderX11();
+        return;
+    }
+    ProgramLauncher launcher;
+    const QString folder = launcher.folders.programPath();
+    QDir().mkpath(folder + "update");
+    LauncherTestFolders::writeFile(folder + "update/update",
+                                   "#!/bin/sh\necho started >> \"$(dirname \"$0\")/../starts\"\n");
+    QFile::setPermissions(folder + "update/update",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    RollerMenu* menu = launcher.window->rollerMenu();
+    menu->openGroup(1);
+    auto* entries = menu->findChild<QListWidget*>();
+    ASSERT_TRUE(waitFor([&] { return entries->isVisible() && launcher.window->isActiveWindow(); }));
+
+    const QListWidgetItem* update = entries->item(4);
+    ASSERT_EQ(update->text(), "检查更新");
+    ClickAt(entries->viewport()->mapToGlobal(entries->visualItemRect(update).center()), 2);
+
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(folder + "starts"); }));
+    waitFor([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 500);
+    EXPECT_EQ(LauncherTestFolders::readFile(folder + "starts").toStdString(), "started\n");
 }
 
 // An installed launcher leaves its updates to the package manager: one message, nothing
