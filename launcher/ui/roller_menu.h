@@ -38,6 +38,8 @@ public:
 
 signals:
     void headerClicked(int group);
+    // A click of the mouse on an entry, or Enter on the current one: once for each, also
+    // for a double click.
     void entryClicked(int group, int entry);
 
 protected:
