@@ -56,7 +56,7 @@ void MainWindow::makeRooms() {
     commands_ = new ProgramCommands(
         {this, c.rollerMenu, c.infoBox, c.webPanel, &model_.settings, &model_.state,
          [this] { return outerSize(); }, [this](QSize outer) { resizeOuter(outer); },
-         [this] { panel_->ApplySavedListSettings(); }, [this] { saveAll(); },
+         [this] { panel_->ApplySavedListSettings(); }, [this] { return saveAll(); },
          [this] { destroyWindow(); }},
         this);
 }

@@ -52,8 +52,8 @@ public:
     void resizeOuter(QSize outer) { frame_.resizeOuter(outer); }
 
     // Saves the settings, with this window's size, and the store once it was loaded (unless
-    // its files are kept). A save that fails is reported with a message.
-    void saveAll() const { session_.Save(outerSize()); }
+    // its files are kept). A save that fails is reported with a message; false then.
+    bool saveAll() const { return session_.Save(outerSize()); }
 
     // Ends the launcher without the exit question: the will-be-destroyed handler runs
     // (restart or save), then the program ends. Used by the tray's exit entry and when the

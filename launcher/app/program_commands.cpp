@@ -112,7 +112,7 @@ void ProgramCommands::BackupOrRestore(DataCopy copy) {
     AppState& state = *host_.state;
     const std::string data = state.DataFolder;
     const std::string backup = state.BackupFolder;
-    host_.saveAll();
+    (void)host_.saveAll();  // a failure has been told; the copy goes on as the user asked
     if (copy == DataCopy::Backup) {
         if (const platform::OsResult copied = BackUpDataFiles(data, backup); !copied)
             ui::MessageBox(

@@ -6,7 +6,7 @@
 #include "launcher/ui/services.h"
 #include "platform/message_box.h"
 
-void StoreSession::Save(QSize outer) const {
+bool StoreSession::Save(QSize outer) const {
     const SaveScope scope =
         loaded_ && !filesKept_ ? SaveScope::SettingsAndStore : SaveScope::SettingsOnly;
     const Replacement saved =
@@ -16,6 +16,7 @@ void StoreSession::Save(QSize outer) const {
                        "错误：");
     else if (!saved.keptFiles.empty())
         ui::MessageBox(KeptFilesText(saved.keptFiles), platform::kMbIconInformation, "提示：");
+    return saved.ok();
 }
 
 void StoreSession::RecoverLeftOvers() {

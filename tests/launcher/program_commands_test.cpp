@@ -7,6 +7,7 @@
 #include "launcher/shell/about_box.h"
 #include "launcher/shell/updater_launch.h"
 #include "launcher/ui/roller_menu.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/tune.h"
 #include "support/x_server.h"
@@ -127,6 +128,33 @@ TEST(ProgramCommands, TheUpdaterGetsTheFolderWholeAfterTheSave) {
         QString::fromUtf8(LauncherTestFolders::readFile(folder + "arguments")),
         QString("Zentra_Update\n1.0.0.3\n%1\n%2\n").arg(launcher.state().ProcessId).arg(folder));
     EXPECT_TRUE(QFile::exists(folder + "data/count.data"));  // saved before the updater ran
+}
+
+// The updater ends the launcher: when the save before it fails (a full disk), the run's
+// changes would go with the launcher, so the updater is not started.
+TEST(ProgramCommands, AFailedSaveStartsNoUpdater) {
+    ProgramLauncher launcher;
+    const QString folder = launcher.folders.programPath();
+    QDir().mkpath(folder + "update");
+    LauncherTestFolders::writeFile(folder + "update/update",
+                                   "#!/bin/sh\ntouch \"$(dirname \"$0\")/../started\"\n");
+    QFile::setPermissions(folder + "update/update",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    launcher.deleteFirstCategory();  // a change that only the save keeps
+    const auto before = launcher.dataFiles();
+    platform::SetWriteLimitForTesting(0);
+    platform::SetNextMessageBoxAnswers({platform::kIdOk});
+
+    launcher.click(4);
+    platform::SetWriteLimitForTesting(std::nullopt);
+
+    ASSERT_FALSE(platform::ShownMessageBoxes().empty());
+    const platform::ShownMessageBox& box = platform::ShownMessageBoxes().back();
+    EXPECT_EQ(box.title, "错误：");
+    EXPECT_NE(box.text.find("磁盘已满"), std::string::npos) << box.text;
+    EXPECT_FALSE(waitFor([&] { return QFile::exists(folder + "started"); }, 300));
+    EXPECT_EQ(launcher.dataFiles(), before);
+    EXPECT_TRUE(launcher.window->isVisible());
 }
 
 // A double click on "检查更新" through a real X server saves and starts the updater once:
