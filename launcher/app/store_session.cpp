@@ -31,9 +31,10 @@ void StoreSession::RecoverLeftOvers() {
     }
     const std::string& backupFolder = state_.BackupFolder;
     const LeftOverReplacement backup = FinishLeftOverReplacement(backupFolder);
-    if (backup != LeftOverReplacement::None)
-        ui::MessageBox(LeftOverReplacementText(backupFolder, backup),
-                       backup == LeftOverReplacement::Unfinishable ? platform::kMbIconError
-                                                                   : platform::kMbIconInformation,
+    if (backup == LeftOverReplacement::Unfinishable)
+        ui::MessageBox(LeftOverReplacementText(backupFolder, backup), platform::kMbIconError,
+                       "错误：");
+    else if (backup != LeftOverReplacement::None)
+        ui::MessageBox(LeftOverReplacementText(backupFolder, backup), platform::kMbIconInformation,
                        "提示：");
 }

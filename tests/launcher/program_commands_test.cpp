@@ -20,6 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
 namespace {
 
 struct ProgramLauncher : LoadedLauncher {
@@ -74,6 +79,74 @@ TEST(ProgramCommands, BackupThenDeleteThenRestoreBringsTheCategoryBack) {
     launcher.restart();
     ASSERT_EQ(launcher.list->topLevelItemCount(), 1);
     EXPECT_EQ(launcher.list->topLevelItem(0)->text(0), "办公");
+}
+
+// A data file that cannot be read is what a restore is for: the backup's copy replaces it.
+// What stops a restore is said with its cause, under the title of errors.
+TEST(ProgramCommands, ARestoreReplacesUnreadableFilesAndSaysWhatStopsIt) {
+    const std::vector<TestCategory> oneCategory = {{"备份的", {}}};
+    const struct {
+        const char* what;
+        std::vector<TestCategory> backup;
+        const char* pipe;  // what a pipe stands in place of, in the program folder
+        // The restore's message; none when it restores.
+        std::function<std::string(const std::string& program)> message;
+    } cases[] = {
+        {"an unreadable file that the backup holds", oneCategory, "data/count.data", {}},
+        {"an unreadable file that the backup lacks",
+         {},
+         "data/data1.data",
+         [](const std::string& program) {
+             return platform::WithReason("无法恢复备份：数据文件“" + program +
+                                             "data/data1.data”无法读取，备份中也没有它，"
+                                             "恢复会把它删除。数据没有改变。",
+                                         platform::kNotRegularFile);
+         }},
+        {"a backup left unfinished", oneCategory, "backup/.store-save/commit",
+         [](const std::string& program) {
+             return "无法恢复备份：“" + program +
+                    "backup/”中上次的备份没有完成，也无法收尾，数据没有改变。";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemsTestLauncher launcher({{"办公", {{"甲", "/", "", "", "", -1}}}});
+        const std::string program = launcher.folders.programPath().toStdString();
+        const auto backup = storeFileBytes(c.backup, settingsWithSize(600, 340).toStdString());
+        std::filesystem::create_directories(program + "backup/.store-save");
+        for (const auto& [name, bytes] : backup)
+            LauncherTestFolders::writeFile(QString::fromStdString(program + "backup/" + name),
+                                           QByteArray::fromStdString(bytes));
+        const std::string pipe = program + c.pipe;
+        std::filesystem::remove(pipe);
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+        platform::SetNextMessageBoxAnswers({platform::kIdOk, platform::kIdOk});
+        MainWindow& window = launcher.start();
+        // The start names the file or the folder that it cannot use, as an error.
+        ASSERT_FALSE(platform::ShownMessageBoxes().empty());
+        EXPECT_EQ(platform::ShownMessageBoxes().back().title, "错误：");
+        const std::size_t boxesBefore = platform::ShownMessageBoxes().size();
+
+        trigger(window.dataMenu(), "&2.恢复");
+
+        if (!c.message) {
+            EXPECT_EQ(platform::ShownMessageBoxes().size(), boxesBefore);
+            EXPECT_TRUE(launcher.state().RestartRequested);
+            EXPECT_EQ(
+                LauncherTestFolders::readFile(QString::fromStdString(program) + "data/count.data")
+                    .toStdString(),
+                backup.at("count.data"));
+            continue;
+        }
+        ASSERT_EQ(platform::ShownMessageBoxes().size(), boxesBefore + 1);
+        const platform::ShownMessageBox& box = platform::ShownMessageBoxes().back();
+        EXPECT_EQ(box.title, "错误：");
+        EXPECT_EQ(box.flags, platform::kMbIconError);
+        EXPECT_EQ(box.text, c.message(program));
+        EXPECT_FALSE(launcher.state().RestartRequested);
+        EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+        window.destroyWindow();
+    }
 }
 
 TEST(ProgramCommands, HelpShowsTheHelpTextInTheInfoBox) {
