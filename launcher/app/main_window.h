@@ -73,6 +73,7 @@ private:
     void applyStartupLayout();
     void layOut();
     void onFirstActivated();
+    bool restartAfterRestore();
 
     LauncherModel& model_;
     WindowFrame frame_;

@@ -27,6 +27,18 @@
 
 namespace {
 
+// A stand-in for the launcher program that a restore starts anew: it notes its folder and
+// its arguments, a line each, in "restarted" beside it.
+void writeSuccessor(ItemsTestLauncher& launcher) {
+    const QString program =
+        QString::fromStdString(launcher.state().ProgramFolder + launcher.state().ExeName);
+    LauncherTestFolders::writeFile(
+        program,
+        "#!/bin/sh\n{ pwd; printf '%s\\n' \"$@\"; } > \"$(dirname \"$0\")/restarted.tmp\"\n"
+        "mv \"$(dirname \"$0\")/restarted.tmp\" \"$(dirname \"$0\")/restarted\"\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 struct ProgramLauncher : LoadedLauncher {
     ProgramLauncher() : LoadedLauncher({{"办公", {{"甲", "/", "", "", "", -1}}}}) {}
 
@@ -72,6 +84,7 @@ TEST(ProgramCommands, BackupThenDeleteThenRestoreBringsTheCategoryBack) {
     launcher.deleteFirstCategory();
     launcher.window->saveAll();
     ASSERT_NE(launcher.dataFiles().at("count.data"), backedUpCount);
+    writeSuccessor(launcher);
     trigger(launcher.window->dataMenu(), "&2.恢复");
     EXPECT_TRUE(launcher.state().RestartRequested);
     EXPECT_EQ(launcher.dataFiles().at("count.data"), backedUpCount);
@@ -126,6 +139,7 @@ TEST(ProgramCommands, ARestoreReplacesUnreadableFilesAndSaysWhatStopsIt) {
         ASSERT_FALSE(platform::ShownMessageBoxes().empty());
         EXPECT_EQ(platform::ShownMessageBoxes().back().title, "错误：");
         const std::size_t boxesBefore = platform::ShownMessageBoxes().size();
+        writeSuccessor(launcher);
 
         trigger(window.dataMenu(), "&2.恢复");
 
@@ -146,6 +160,51 @@ TEST(ProgramCommands, ARestoreReplacesUnreadableFilesAndSaysWhatStopsIt) {
         EXPECT_FALSE(launcher.state().RestartRequested);
         EXPECT_TRUE(std::filesystem::is_fifo(pipe));
         window.destroyWindow();
+    }
+}
+
+// A restore ends this run and starts the launcher anew in its folder, with the folder as its
+// only argument, so that the new run reads the restored files. When it cannot be started,
+// this run says so and goes on, and nothing of it is written over the restored files.
+TEST(ProgramCommands, ARestoreStartsTheLauncherAnewOrSaysWhyItCannot) {
+    for (const bool startable : {true, false}) {
+        SCOPED_TRACE(startable ? "startable" : "not startable");
+        ProgramLauncher launcher;
+        const std::string folder = launcher.state().ProgramFolder;
+        trigger(launcher.window->dataMenu(), "&1.备份");
+        if (startable)
+            writeSuccessor(launcher);
+        launcher.deleteFirstCategory();
+        const std::size_t boxesBefore = platform::ShownMessageBoxes().size();
+        platform::SetNextMessageBoxAnswers({platform::kIdOk});
+
+        trigger(launcher.window->dataMenu(), "&2.恢复");
+
+        const auto restored = launcher.dataFiles();
+        if (startable) {
+            const QString noted = QString::fromStdString(folder + "restarted");
+            ASSERT_TRUE(waitFor([&] { return QFile::exists(noted); }));
+            EXPECT_EQ(LauncherTestFolders::readFile(noted).toStdString(),
+                      folder.substr(0, folder.size() - 1) + "\n" + folder + "\n");
+            EXPECT_EQ(platform::ShownMessageBoxes().size(), boxesBefore);
+            EXPECT_FALSE(launcher.window->isVisible());
+            platform::SetNextMessageBoxAnswers({});
+            continue;
+        }
+        ASSERT_EQ(platform::ShownMessageBoxes().size(), boxesBefore + 1);
+        const platform::ShownMessageBox& box = platform::ShownMessageBoxes().back();
+        EXPECT_EQ(box.title, "错误：");
+        EXPECT_EQ(box.flags, platform::kMbIconError);
+        EXPECT_EQ(box.text, platform::WithReason("备份已经恢复，但无法重新启动程序“" + folder +
+                                                     launcher.state().ExeName +
+                                                     "”。请退出本程序后再启动它，以读取恢复的数据；"
+                                                     "在那之前所做的更改不会保存。",
+                                                 ENOENT));
+        EXPECT_TRUE(launcher.window->isVisible());
+        EXPECT_TRUE(launcher.window->isEnabled());
+        launcher.store().AddCategory("之后的");
+        launcher.window->destroyWindow();
+        EXPECT_EQ(launcher.dataFiles(), restored);
     }
 }
 
