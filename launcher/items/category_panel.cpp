@@ -196,8 +196,8 @@ void CategoryPanel::openItemEditor(EditorMode mode, const LaunchItem& pendingIte
 void CategoryPanel::saveEditedItem(EditorMode mode, const LaunchItem& item) {
     const std::int32_t category = open_.Slot();
     if (mode == EditorMode::New) {
-        store_.AddItem(category, item);
-        AppendItemRow(views_.Of(category), item);
+        const std::int32_t itemSlot = store_.AddItem(category, item);
+        AppendItemRow(views_.Of(category), store_, category, itemSlot);
         return;
     }
     const std::int32_t row = state_.EditedItemRow;

@@ -88,9 +88,7 @@ TEST(LaunchItem, StartsProgramsInTheirFolderAndOpensTheRest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item.Name);
-        launcher.store().AddItem(1, c.item);
-        AppendItemRow(launcher.view,
-                      launcher.store().ItemsOf(1).Item(launcher.store().ItemsOf(1).Rows.back()));
+        AppendItemRow(launcher.view, launcher.store(), 1, launcher.store().AddItem(1, c.item));
         const int row = launcher.view->topLevelItemCount() - 1;
         // Enter on the focused row and a double click start an item alike.
         if (row % 2 == 0) {
@@ -153,9 +151,8 @@ TEST(LaunchItem, OnlyAStartThatHappenedIsCounted) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         platform::SetDesktopOpenerForTesting(c.opener);
-        launcher.store().AddItem(1, {c.what, c.path, "", "", "", -1});
-        AppendItemRow(launcher.view,
-                      launcher.store().ItemsOf(1).Item(launcher.store().ItemsOf(1).Rows.back()));
+        AppendItemRow(launcher.view, launcher.store(), 1,
+                      launcher.store().AddItem(1, {c.what, c.path, "", "", "", -1}));
         launcher.select(launcher.view->topLevelItemCount() - 1);
         const std::size_t boxesBefore = launcher.boxes();
         platform::SetNextMessageBoxAnswers({platform::kIdOk});
@@ -181,7 +178,7 @@ TEST(ItemMenu, BrowseOpensTheItemsFolder) {
     launcher.store().AddItem(1, {"games", tools + "/Games/", "", "", "", -1});
     CategoryPanel& panel = launcher.window->panel();
     for (std::int32_t slot : {1, 2})
-        AppendItemRow(launcher.view, launcher.store().ItemsOf(1).Item(slot));
+        AppendItemRow(launcher.view, launcher.store(), 1, slot);
     const std::pair<int, std::string> cases[] = {{0, tools + "/"}, {1, tools + "/Games"}};
     for (const auto& [row, folder] : cases) {
         launcher.select(row);
