@@ -165,13 +165,15 @@ void CategoryPanel::DropItems(std::string_view text) {
                 [this](const LaunchItem& pending) { openItemEditor(EditorMode::New, pending); });
 }
 
+// The item views are copies of the template, made at the load and for each new category:
+// its text colour is theirs too, so the saved colour shows from the start.
 void CategoryPanel::ApplyListFonts() {
-    QTreeWidget* list = widgets_.categoryList;
-    list->setFont(ui::ListFont(settings_.ClassFont, settings_.ClassFontBold));
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Text, FromColorRef(settings_.ClassFontColor));
-    list->setPalette(palette);
-    widgets_.itemListTemplate->setFont(ui::ListFont(settings_.ItemFont, settings_.ItemFontBold));
+    ui::SetListFont(widgets_.categoryList,
+                    ui::ListFont(settings_.ClassFont, settings_.ClassFontBold),
+                    FromColorRef(settings_.ClassFontColor));
+    ui::SetListFont(widgets_.itemListTemplate,
+                    ui::ListFont(settings_.ItemFont, settings_.ItemFontBold),
+                    FromColorRef(settings_.ItemFontColor));
 }
 
 void CategoryPanel::ApplySavedListSettings() {

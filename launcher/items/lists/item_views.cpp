@@ -77,14 +77,9 @@ void ItemViews::Resize(const std::vector<std::int32_t>& categorySlots, const QSi
 }
 
 void ItemViews::SetFont(const QFont& font, const QColor& textColour) const {
-    for (QTreeWidget* view : views_) {
-        if (view == nullptr)
-            continue;
-        view->setFont(font);
-        QPalette palette = view->palette();
-        palette.setColor(QPalette::Text, textColour);
-        view->setPalette(palette);
-    }
+    for (QTreeWidget* view : views_)
+        if (view != nullptr)
+            ui::SetListFont(view, font, textColour);
 }
 
 void AppendItemRow(QTreeWidget* view, const Store& store, std::int32_t categorySlot,
