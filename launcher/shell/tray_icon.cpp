@@ -15,12 +15,15 @@ namespace {
 constexpr int kLeftButtonReleased = 1;
 constexpr int kRightButtonReleased = 3;
 
+// Qt reports the second click of a double click as DoubleClick in place of a second Trigger
+// (the X11 tray, on the press; Windows), and a StatusNotifierItem host each click as a
+// Trigger: either way every click of the left button is one tray event 1, so a double
+// click toggles twice.
 int trayEventCode(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
         case QSystemTrayIcon::Trigger:
-            return kLeftButtonReleased;
         case QSystemTrayIcon::DoubleClick:
-            return 2;
+            return kLeftButtonReleased;
         case QSystemTrayIcon::Context:
             return kRightButtonReleased;
         default:
