@@ -263,4 +263,28 @@ TEST(WindowToggleRequest, LauncherDashToggleTogglesTheRunningLauncher) {
     EXPECT_EQ(run.readAllStandardError(), "");
 }
 
+// "launcher --search TEXT" shows a hidden launcher's window: the tray menu's first entry
+// then reads "&1.隐藏", as after any other show, and a hide through the menu follows.
+TEST(WindowToggleRequest, LauncherDashSearchShowsTheWindowAndTheTrayMenuFollows) {
+    LauncherUnderTest launcher;
+    MainWindow window(launcher.model);
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.storeLoaded() && window.isEnabled(); }));
+    TrayIcon& tray = *window.trayIcon();
+    tray.ToggleMainWindow();
+    ASSERT_FALSE(window.isVisible());
+    ASSERT_EQ(toggleCaption(tray).toStdString(), "&1.显示");
+    const QString program = launcher.folders.programPath() + "launcher";
+    ASSERT_TRUE(QFile::copy(LAUNCHER_APP_DIR "/launcher", program));
+    QProcess run;
+    run.start(program, {"--search", "abc"});
+    ASSERT_TRUE(waitFor([&] { return run.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(toggleCaption(tray).toStdString(), "&1.隐藏");
+    tray.menu()->actions()[0]->trigger();
+    EXPECT_FALSE(window.isVisible());
+}
+
 }  // namespace
