@@ -89,9 +89,9 @@ void addItems(Store& store, QTreeWidget* view, const std::vector<std::string>& p
               bool withRows) {
     for (const std::string& path : paths) {
         const LaunchItem item{DefaultItemName(path), path, "", "", path, -1};
-        store.AddItem(kCategorySlot, item);
+        const std::int32_t itemSlot = store.AddItem(kCategorySlot, item);
         if (withRows)
-            AppendItemRow(view, item);
+            AppendItemRow(view, store, kCategorySlot, itemSlot);
     }
 }
 

@@ -30,4 +30,10 @@ struct [[nodiscard]] ProcessRun {
 ProcessRun RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workingFolder = {});
 
+// Starts program as RunAndWait does, but does not wait for it: it runs on after this
+// process has ended. Success once it runs; otherwise why it could not be started (no such
+// file, not executable, a working folder that cannot be entered), and nothing runs.
+OsResult StartDetached(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& workingFolder = {});
+
 }  // namespace platform

@@ -2,10 +2,9 @@
 
 #include "launcher/core/app_state.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
 #include "platform/single_instance.h"
 
-#include <QProcess>
-#include <QString>
 #include <QWidget>
 
 #include <chrono>
@@ -41,10 +40,9 @@ bool IsRestartCommandLine(int argc, char** argv) {
     return argc == 2 && argv[1] == ProgramFolderOfExecutable();
 }
 
-void StartSuccessor(const AppState& state) {
-    QProcess::startDetached(QString::fromStdString(state.ProgramFolder + state.ExeName),
-                            {QString::fromStdString(state.ProgramFolder)},
-                            QString::fromStdString(state.ProgramFolder));
+platform::OsResult StartSuccessor(const AppState& state) {
+    return platform::StartDetached(state.ProgramFolder + state.ExeName, {state.ProgramFolder},
+                                   state.ProgramFolder);
 }
 
 InstanceRequests::InstanceRequests(QWidget* window, std::function<bool()> storeLoaded)

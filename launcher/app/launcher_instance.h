@@ -2,6 +2,8 @@
 // One launcher per user: the single-instance check at start-up and the requests that other
 // launcher processes of the user send to the one that runs ("--toggle", "--search TEXT").
 
+#include "platform/os_result.h"
+
 #include <QObject>
 
 #include <functional>
@@ -31,8 +33,8 @@ inline constexpr int kRestartLockWaitMs = 10000;
 bool IsRestartCommandLine(int argc, char** argv);
 
 // Starts the launcher anew, detached, with the restart command line: the restart that
-// follows a restore.
-void StartSuccessor(const AppState& state);
+// follows a restore. A failure names the program and the reason.
+platform::OsResult StartSuccessor(const AppState& state);
 
 // The requests of other launcher processes for window, received while this object lives,
 // each answered as done or refused with the reason. A disabled window (another launcher

@@ -133,7 +133,7 @@ void FillItemViews(QWidget& window, const Store& store, const ItemViews& views, 
         SetFreshImageList(view);
         const std::int32_t count = store.Categories.ItemCounts[static_cast<std::size_t>(slot - 1)];
         for (std::int32_t itemSlot = 1; itemSlot <= count; ++itemSlot) {
-            AppendItemRow(view, store.ItemsOf(slot).Item(itemSlot));
+            AppendItemRow(view, store, slot, itemSlot);
             SetProgress(progress->progressBar(), total, ++done);
             handleEvents();
         }

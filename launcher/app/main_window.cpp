@@ -56,7 +56,7 @@ void MainWindow::makeRooms() {
     commands_ = new ProgramCommands(
         {this, c.rollerMenu, c.infoBox, c.webPanel, &model_.settings, &model_.state,
          [this] { return outerSize(); }, [this](QSize outer) { resizeOuter(outer); },
-         [this] { panel_->ApplySavedListSettings(); }, [this] { saveAll(); },
+         [this] { panel_->ApplySavedListSettings(); }, [this] { return saveAll(); },
          [this] { destroyWindow(); }},
         this);
 }
@@ -197,11 +197,31 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::destroyWindow() {
     if (destroyed_)
         return;
-    destroyed_ = true;
-    if (model_.state.RestartRequested)
-        StartSuccessor(model_.state);
-    else
+    if (model_.state.RestartRequested) {
+        if (!restartAfterRestore())
+            return;
+    } else {
         saveAll();
+    }
+    destroyed_ = true;
     hide();
     QCoreApplication::quit();
+}
+
+// The new launcher reads the restored files. When it cannot be started this one says so
+// and runs on: nothing of this run is written over the restored files (SkipSave stays set),
+// and a later exit ends it without another start.
+bool MainWindow::restartAfterRestore() {
+    AppState& state = model_.state;
+    const platform::OsResult started = StartSuccessor(state);
+    if (started)
+        return true;
+    state.RestartRequested = false;
+    ui::MessageBox(platform::WithReason("备份已经恢复，但无法重新启动程序“" + state.ProgramFolder +
+                                            state.ExeName +
+                                            "”。请退出本程序后再启动它，以读取恢复的数据；"
+                                            "在那之前所做的更改不会保存。",
+                                        started.errorNumber()),
+                   platform::kMbIconError, "错误：");
+    return false;
 }

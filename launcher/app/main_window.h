@@ -51,9 +51,10 @@ public:
     QSize outerSize() const { return frame_.outerSize(); }
     void resizeOuter(QSize outer) { frame_.resizeOuter(outer); }
 
-    // Saves the settings, with this window's size, and the store once it was loaded (unless
-    // its files are kept). A save that fails is reported with a message.
-    void saveAll() const { session_.Save(outerSize()); }
+    // Saves the settings, with this window's size (window_frame.h: sizeToSave), and the
+    // store once it was loaded (unless its files are kept). A save that fails is reported
+    // with a message; false then.
+    bool saveAll() const { return session_.Save(frame_.sizeToSave()); }
 
     // Ends the launcher without the exit question: the will-be-destroyed handler runs
     // (restart or save), then the program ends. Used by the tray's exit entry and when the
@@ -73,6 +74,7 @@ private:
     void applyStartupLayout();
     void layOut();
     void onFirstActivated();
+    bool restartAfterRestore();
 
     LauncherModel& model_;
     WindowFrame frame_;

@@ -2,6 +2,7 @@
 
 #include "launcher/core/app_state.h"
 #include "launcher/core/backup.h"
+#include "launcher/core/data_folder.h"
 #include "launcher/items/lists/list_events.h"
 #include "launcher/shell/about_box.h"
 #include "launcher/shell/hotkey.h"
@@ -31,6 +32,28 @@ constexpr EntryText kEntries[] = {{"程序设置", "能修改程序运行环境�
                                   {"帮助文档", "查看使用帮助档案。"},
                                   {"关于程序", "关于程序开发状态。"},
                                   {"检查更新", "验证是否有新版本。"}};
+
+// The message of a restore that failed: what was not read or written, and why.
+std::string restoreFailedText(const RestoreOutcome& restored, const std::string& backupFolder,
+                              const std::string& dataFolder) {
+    const int reason = restored.failure.errorNumber();
+    switch (restored.result) {
+        case RestoreResult::BackupUnfinished:
+            return "无法恢复备份：“" + backupFolder +
+                   "”中上次的备份没有完成，也无法收尾，数据没有改变。";
+        case RestoreResult::DataNotRead:
+            return platform::WithReason(
+                "无法恢复备份：数据文件“" + restored.failure.subject() +
+                    "”无法读取，备份中也没有它，恢复会把它删除。数据没有改变。",
+                reason);
+        case RestoreResult::DataNotWritten:
+            return platform::WithReason(
+                "无法恢复备份：“" + dataFolder + "”无法写入，数据没有改变。", reason);
+        case RestoreResult::Done:
+            break;
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -112,31 +135,25 @@ void ProgramCommands::BackupOrRestore(DataCopy copy) {
     AppState& state = *host_.state;
     const std::string data = state.DataFolder;
     const std::string backup = state.BackupFolder;
-    host_.saveAll();
+    (void)host_.saveAll();  // a failure has been told; the copy goes on as the user asked
     if (copy == DataCopy::Backup) {
         if (const platform::OsResult copied = BackUpDataFiles(data, backup); !copied)
             ui::MessageBox(
                 platform::WithReason("备份未完成：有数据文件无法复制到“" + backup + "”。",
                                      copied.errorNumber()),
-                platform::kMbIconError, "提示：");
+                platform::kMbIconError, "错误：");
         return;
     }
     const RestoreOutcome restored = RestoreDataFiles(backup, data);
-    switch (restored.result) {
-        case RestoreResult::Done:
-            break;
-        case RestoreResult::BackupUnfinished:
-            ui::MessageBox(
-                "无法恢复备份：“" + backup + "”中上次的备份没有完成，也无法收尾，数据没有改变。",
-                platform::kMbIconError, "提示：");
-            return;
-        case RestoreResult::DataNotWritten:
-            ui::MessageBox(
-                platform::WithReason("无法恢复备份：“" + data + "”无法写入，数据没有改变。",
-                                     restored.failure.errorNumber()),
-                platform::kMbIconError, "提示：");
-            return;
+    if (restored.result != RestoreResult::Done) {
+        ui::MessageBox(restoreFailedText(restored, backup, data), platform::kMbIconError, "错误：");
+        return;
     }
+    if (!restored.keptFiles.empty())
+        ui::MessageBox(
+            FileListText("以下数据文件是只读的，恢复时保持原样，没有换成备份中的文件：\n",
+                         restored.keptFiles, ""),
+            platform::kMbIconInformation, "提示：");
     // Nothing of this run may be written over the restored files on its way out.
     state.SkipSave = true;
     state.RestartRequested = true;

@@ -32,8 +32,9 @@ struct ProgramCommandHost {
     std::function<void(QSize)> resizeOuter;
     // Shows the saved fonts and colours in the lists and reopens the roller menu's groups.
     std::function<void()> applyListSettings;
-    // Saves the settings and the store as the window's exit does; a failure is reported.
-    std::function<void()> saveAll;
+    // Saves the settings and the store as the window's exit does; a failure is reported,
+    // and the result is false.
+    std::function<bool()> saveAll;
     // Ends the launcher without the exit question.
     std::function<void()> endLauncher;
 };

@@ -6,7 +6,7 @@
 #include "launcher/ui/services.h"
 #include "platform/message_box.h"
 
-void StoreSession::Save(QSize outer) const {
+bool StoreSession::Save(QSize outer) const {
     const SaveScope scope =
         loaded_ && !filesKept_ ? SaveScope::SettingsAndStore : SaveScope::SettingsOnly;
     const Replacement saved =
@@ -16,6 +16,7 @@ void StoreSession::Save(QSize outer) const {
                        "错误：");
     else if (!saved.keptFiles.empty())
         ui::MessageBox(KeptFilesText(saved.keptFiles), platform::kMbIconInformation, "提示：");
+    return saved.ok();
 }
 
 void StoreSession::RecoverLeftOvers() {
@@ -30,9 +31,10 @@ void StoreSession::RecoverLeftOvers() {
     }
     const std::string& backupFolder = state_.BackupFolder;
     const LeftOverReplacement backup = FinishLeftOverReplacement(backupFolder);
-    if (backup != LeftOverReplacement::None)
-        ui::MessageBox(LeftOverReplacementText(backupFolder, backup),
-                       backup == LeftOverReplacement::Unfinishable ? platform::kMbIconError
-                                                                   : platform::kMbIconInformation,
+    if (backup == LeftOverReplacement::Unfinishable)
+        ui::MessageBox(LeftOverReplacementText(backupFolder, backup), platform::kMbIconError,
+                       "错误：");
+    else if (backup != LeftOverReplacement::None)
+        ui::MessageBox(LeftOverReplacementText(backupFolder, backup), platform::kMbIconInformation,
                        "提示：");
 }

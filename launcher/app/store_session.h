@@ -26,8 +26,8 @@ public:
 
     // Saves the settings, with the main window's outer size, and the store once it was
     // loaded (unless its files are kept). A save that fails is reported with a message, and
-    // so are the read-only files that it kept.
-    void Save(QSize outer) const;
+    // so are the read-only files that it kept. False when it failed.
+    bool Save(QSize outer) const;
 
     // What a save, backup or restore of an earlier run left over in the state's data and
     // backup folders is finished or thrown away, and the user is told which. What could

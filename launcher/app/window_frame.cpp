@@ -4,7 +4,8 @@
 #include <QScreen>
 #include <QWidget>
 
-WindowFrame::WindowFrame(QWidget* window) : window_(window) {
+WindowFrame::WindowFrame(QWidget* window)
+    : window_(window), asked_(kDesignedSize), given_(kDesignedSize) {
     window_->resize(kDesignedSize - frame_);
     window_->setMinimumSize(kMinimumSize - frame_);
 }
@@ -14,9 +15,16 @@ QSize WindowFrame::outerSize() const {
 }
 
 void WindowFrame::resizeOuter(QSize outer) {
+    asked_ = outer.expandedTo(kMinimumSize);
+    given_ = asked_;
     if (const QScreen* shown = window_->screen())
-        outer = outer.boundedTo(shown->availableGeometry().size());
-    window_->resize(outer - frame_);
+        given_ = given_.boundedTo(shown->availableGeometry().size()).expandedTo(kMinimumSize);
+    window_->resize(given_ - frame_);
+}
+
+QSize WindowFrame::sizeToSave() const {
+    const QSize outer = outerSize();
+    return outer == given_ ? asked_ : outer;
 }
 
 void WindowFrame::followReportedFrame() {

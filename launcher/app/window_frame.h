@@ -25,6 +25,11 @@ public:
     // Resizes the window to an outer size, held within the screen; its position stays.
     void resizeOuter(QSize outer);
 
+    // The outer size that a save keeps: the one last asked for through resizeOuter, while
+    // the window has what it was given for it (held within the screen only for showing);
+    // once the user or the window manager gave it another size, that one.
+    QSize sizeToSave() const;
+
     // Once the window manager reports the frame it draws, the window keeps its outer size
     // with that frame, so a saved size comes back the same. A maximized or full-screen
     // window keeps the size the window manager gave it. Called on every move and resize.
@@ -36,6 +41,8 @@ public:
 private:
     QWidget* window_;
     QSize frame_ = kNominalFrame;
+    QSize asked_;  // the outer size last asked for, at least the smallest one
+    QSize given_;  // what the window was given for it
 };
 
 // The outer sizes of window_size.h as Qt sizes.

@@ -7,6 +7,7 @@
 #include "platform/os_result.h"
 
 #include <string>
+#include <vector>
 
 // Copies every "*.data" file of dataFolder into backupFolder (made when missing) in one
 // transaction, each replacing its namesake; files of the backup that the data folder lacks
@@ -18,15 +19,20 @@ platform::OsResult BackUpDataFiles(const std::string& dataFolder, const std::str
 enum class RestoreResult {
     Done,              // the backup's files are in place (or there were none to restore)
     BackupUnfinished,  // a backup left over unfinished could not be finished: nothing copied
+    DataNotRead,       // a data file that the backup lacks could not be read: nothing copied
     DataNotWritten,    // the restored set could not be put in place: the old set stands
 };
 
 struct [[nodiscard]] RestoreOutcome {
     RestoreResult result = RestoreResult::Done;
-    platform::OsResult failure;  // why the data was not written (DataNotWritten)
+    platform::OsResult failure;  // the file that was not read or written, and why
+    // Data files that their owner made read-only: kept as they were (Done).
+    std::vector<std::string> keptFiles;
 };
 
 // Copies every "*.data" file of backupFolder into dataFolder in one transaction with the
 // data files that the backup lacks: after a crash the folder holds either the old set or
-// the restored one. A missing or empty backup folder copies nothing and counts as done.
+// the restored one. A data file that cannot be read is replaced by the backup's copy; one
+// that the backup lacks would be lost, and stops the restore. A missing or empty backup
+// folder copies nothing and counts as done.
 RestoreOutcome RestoreDataFiles(const std::string& backupFolder, const std::string& dataFolder);

@@ -170,8 +170,8 @@ void CategoryPanel::UndoDelete() {
         return;
     }
     const ItemTable& items = store_.ItemsOf(undone->categorySlot);
-    InsertItemRow(views_.Of(undone->categorySlot), undone->row,
-                  items.Item(items.SlotAt(undone->row)));
+    InsertItemRow(views_.Of(undone->categorySlot), undone->row, store_, undone->categorySlot,
+                  items.SlotAt(undone->row));
     showItem(undone->categorySlot, undone->row);
 }
 
@@ -211,13 +211,15 @@ void CategoryPanel::DropItems(std::string_view text) {
                 [this](const LaunchItem& pending) { openItemEditor(EditorMode::New, pending); });
 }
 
+// The item views are copies of the template, made at the load and for each new category:
+// its text colour is theirs too, so the saved colour shows from the start.
 void CategoryPanel::ApplyListFonts() {
-    QTreeWidget* list = widgets_.categoryList;
-    list->setFont(ui::ListFont(settings_.ClassFont, settings_.ClassFontBold));
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Text, FromColorRef(settings_.ClassFontColor));
-    list->setPalette(palette);
-    widgets_.itemListTemplate->setFont(ui::ListFont(settings_.ItemFont, settings_.ItemFontBold));
+    ui::SetListFont(widgets_.categoryList,
+                    ui::ListFont(settings_.ClassFont, settings_.ClassFontBold),
+                    FromColorRef(settings_.ClassFontColor));
+    ui::SetListFont(widgets_.itemListTemplate,
+                    ui::ListFont(settings_.ItemFont, settings_.ItemFontBold),
+                    FromColorRef(settings_.ItemFontColor));
 }
 
 void CategoryPanel::ApplySavedListSettings() {
@@ -242,9 +244,9 @@ void CategoryPanel::openItemEditor(EditorMode mode, const LaunchItem& pendingIte
 void CategoryPanel::saveEditedItem(EditorMode mode, const LaunchItem& item) {
     const std::int32_t category = open_.Slot();
     if (mode == EditorMode::New) {
-        store_.AddItem(category, item);
+        const std::int32_t itemSlot = store_.AddItem(category, item);
         QTreeWidget* view = views_.Of(category);
-        AppendItemRow(view, item);
+        AppendItemRow(view, store_, category, itemSlot);
         SelectItemRow(view, static_cast<std::int32_t>(store_.ItemsOf(category).Rows.size()) - 1);
         return;
     }

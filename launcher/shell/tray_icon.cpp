@@ -15,12 +15,15 @@ namespace {
 constexpr int kLeftButtonReleased = 1;
 constexpr int kRightButtonReleased = 3;
 
+// Qt reports the second click of a double click as DoubleClick in place of a second Trigger
+// (the X11 tray, on the press; Windows), and a StatusNotifierItem host each click as a
+// Trigger: either way every click of the left button is one tray event 1, so a double
+// click toggles twice.
 int trayEventCode(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
         case QSystemTrayIcon::Trigger:
-            return kLeftButtonReleased;
         case QSystemTrayIcon::DoubleClick:
-            return 2;
+            return kLeftButtonReleased;
         case QSystemTrayIcon::Context:
             return kRightButtonReleased;
         default:
@@ -37,7 +40,8 @@ TrayIcon::TrayIcon(QWidget* window, const QString& tip, const AppState& state)
       icon_(new QSystemTrayIcon(window->windowIcon(), this)),
       menu_(new QMenu(window)) {
     menu_->setObjectName("托盘菜单");
-    toggleEntry_ = menu_->addAction("&1.隐藏", this, &TrayIcon::ToggleMainWindow);
+    toggleEntry_ = menu_->addAction(QString(), this, &TrayIcon::ToggleMainWindow);
+    nameToggleEntry();
     menu_->addAction("&2.退出", this, &TrayIcon::exitRequested);
     icon_->setToolTip(tip);
     connect(
@@ -65,12 +69,22 @@ void TrayIcon::OnTrayEvent(int code) {
 }
 
 // The menu's entries follow the main window: a menu that the tray host opens while another
-// launcher window is open does nothing.
+// launcher window is open does nothing, and the first entry names what it does next after
+// every show and hide, whoever made it (this toggle, a search request, the start-up).
 bool TrayIcon::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::EnabledChange)
+    if (watched != window_)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::EnabledChange)
         for (QAction* entry : menu_->actions())
             entry->setEnabled(window_->isEnabled());
+    // A window that the window system minimized (a spontaneous hide) is still visible.
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        nameToggleEntry();
     return QObject::eventFilter(watched, event);
+}
+
+void TrayIcon::nameToggleEntry() {
+    toggleEntry_->setText(window_->isVisible() ? "&1.隐藏" : "&1.显示");
 }
 
 void TrayIcon::OnHotkeyEvent(std::int32_t id) {
@@ -84,8 +98,7 @@ void TrayIcon::OnToggleRequest() {
 }
 
 // Only shown or hidden: a shown window is not raised, activated or restored by any
-// further step.
+// further step. The menu's first entry follows (eventFilter).
 void TrayIcon::ToggleMainWindow() {
     window_->setVisible(!window_->isVisible());
-    toggleEntry_->setText(window_->isVisible() ? "&1.隐藏" : "&1.显示");
 }

@@ -43,8 +43,8 @@ public:
     // A request of another launcher process to show or hide the window.
     void OnToggleRequest();
 
-    // Shows a hidden main window or hides a visible one, and names the menu's first
-    // entry after the new state.
+    // Shows a hidden main window or hides a visible one. The menu's first entry names what
+    // it does next after this and every other show or hide of the window.
     void ToggleMainWindow();
 
 protected:
@@ -55,6 +55,8 @@ signals:
     void exitRequested();
 
 private:
+    void nameToggleEntry();
+
     QWidget* window_;
     const AppState& state_;
     QSystemTrayIcon* icon_;

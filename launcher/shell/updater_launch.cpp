@@ -11,7 +11,7 @@ std::vector<std::string> UpdaterArguments(const AppState& state) {
             state.ProgramFolder};
 }
 
-void LaunchUpdater(const AppState& state, const std::function<void()>& saveAll) {
+void LaunchUpdater(const AppState& state, const std::function<bool()>& saveAll) {
     if (state.Data == DataKind::Installed) {
         ui::MessageBox(kPackageUpdateText, platform::kMbIconInformation, "提示：");
         return;
@@ -20,7 +20,8 @@ void LaunchUpdater(const AppState& state, const std::function<void()>& saveAll) 
         ui::MessageBox("无法找到 update.exe！", platform::kMbIconError, "错误：");
         return;
     }
-    saveAll();
+    if (!saveAll())
+        return;
     const platform::ProcessRun run =
         platform::RunAndWait(state.UpdaterPath, UpdaterArguments(state));
     if (!run.started())

@@ -13,10 +13,11 @@ std::vector<std::string> UpdaterArguments(const AppState& state);
 
 // An installed launcher is updated by the system's package manager: it says so
 // (kPackageUpdateText), and nothing is saved or started. Without the updater program shows
-// "无法找到 update.exe！" and writes nothing. Otherwise saves (saveAll), starts the updater
-// and waits until it ends: the window thread does nothing meanwhile. An updater that cannot
-// be started is not reported.
-void LaunchUpdater(const AppState& state, const std::function<void()>& saveAll);
+// "无法找到 update.exe！" and writes nothing. Otherwise saves (saveAll, which reports its own
+// failure and gives false: the updater, which ends the launcher, is then not started),
+// starts the updater and waits until it ends: the window thread does nothing meanwhile. An
+// updater that cannot be started is reported.
+void LaunchUpdater(const AppState& state, const std::function<bool()>& saveAll);
 
 inline constexpr const char* kPackageUpdateText =
     "本程序由系统的软件包管理器安装，也由它更新（例如 sudo apt update && sudo apt upgrade），"

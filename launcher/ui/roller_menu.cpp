@@ -1,5 +1,6 @@
 #include "launcher/ui/roller_menu.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,12 +26,13 @@ int RollerMenu::insertGroup(int index, const QString& title, QWidget* content) {
         group.entries->setUniformItemSizes(true);
         group.entries->setAccessibleName(title + QStringLiteral("列表"));
         group.content = group.entries;
+        // One click of the mouse reports an entry; the list's own activation is not used,
+        // since a double click (or one click, in styles that open items on a single click)
+        // sends it on top of the click. Enter is the keyboard's click (eventFilter).
         connect(
             group.entries, &QListWidget::itemClicked, this,
             [this, list = group.entries](QListWidgetItem* item) { onEntryClicked(list, item); });
-        connect(
-            group.entries, &QListWidget::itemActivated, this,
-            [this, list = group.entries](QListWidgetItem* item) { onEntryClicked(list, item); });
+        group.entries->installEventFilter(this);
     }
     connect(group.header, &QPushButton::clicked, this,
             [this, header = group.header] { onHeaderClicked(header); });
@@ -102,6 +104,16 @@ void RollerMenu::onEntryClicked(QListWidget* list, QListWidgetItem* item) {
             emit entryClicked(i, list->row(item));
             return;
         }
+}
+
+bool RollerMenu::eventFilter(QObject* watched, QEvent* event) {
+    auto* list = qobject_cast<QListWidget*>(watched);
+    if (list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && list->currentItem())
+            onEntryClicked(list, list->currentItem());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RollerMenu::showOpenGroupOnly() {

@@ -40,7 +40,12 @@ public:
 
 signals:
     void headerClicked(int group);
+    // A click of the mouse on an entry, or Enter on the current one: once for each, also
+    // for a double click.
     void entryClicked(int group, int entry);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Group {

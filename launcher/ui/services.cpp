@@ -168,6 +168,13 @@ QFont ListFont(const std::string& name, bool bold) {
     return font;
 }
 
+void SetListFont(QWidget* list, const QFont& font, const QColor& textColour) {
+    list->setFont(font);
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Text, textColour);
+    list->setPalette(palette);
+}
+
 void SetTimerPeriod(QTimer* timer, int milliseconds) {
     if (milliseconds <= 0) {
         timer->stop();

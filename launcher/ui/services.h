@@ -11,6 +11,7 @@
 #include <string>
 
 class QAbstractItemView;
+class QColor;
 class QMenu;
 class QTimer;
 class QTreeView;
@@ -53,6 +54,9 @@ void MakeTranslucent(QWidget* window);
 // The font of the lists and their previews: 9 points, the given name and bold flag, nothing
 // else. An unknown name falls back to the desktop's font.
 QFont ListFont(const std::string& name, bool bold);
+
+// Gives a list a font and the colour of its text.
+void SetListFont(QWidget* list, const QFont& font, const QColor& textColour);
 
 // Sets a timer's period and starts it; a period of 0 stops it.
 void SetTimerPeriod(QTimer* timer, int milliseconds);

@@ -14,6 +14,9 @@ extern "C" {
 #include <cerrno>
 #include <climits>
 #include <filesystem>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -54,6 +57,29 @@ struct SpawnActions {
     ~SpawnActions() { posix_spawn_file_actions_destroy(&actions); }
 };
 
+// Starts program with the arguments in workingFolder; child is its pid once it runs. The
+// child holds none of this process's descriptors beyond 0, 1 and 2 (a lock, a socket).
+OsResult Spawn(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& workingFolder, pid_t& child) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    SpawnActions spawn;
+    if (const int error = posix_spawn_file_actions_addclosefrom_np(&spawn.actions, 3))
+        return OsResult::Failure(error, program);
+    if (!workingFolder.empty()) {
+        if (const int error =
+                posix_spawn_file_actions_addchdir_np(&spawn.actions, workingFolder.c_str()))
+            return OsResult::Failure(error, workingFolder);
+    }
+    if (const int error =
+            posix_spawn(&child, program.c_str(), &spawn.actions, nullptr, argv.data(), environ))
+        return OsResult::Failure(error, program);
+    return {};
+}
+
 }  // namespace
 
 bool KillProcessOfProgram(int pid, const std::string& programName,
@@ -72,26 +98,31 @@ bool KillProcessOfProgram(int pid, const std::string& programName,
 
 ProcessRun RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& workingFolder) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    SpawnActions spawn;
-    if (!workingFolder.empty()) {
-        if (const int error =
-                posix_spawn_file_actions_addchdir_np(&spawn.actions, workingFolder.c_str()))
-            return {-1, OsResult::Failure(error, workingFolder)};
-    }
     pid_t child = 0;
-    if (const int error =
-            posix_spawn(&child, program.c_str(), &spawn.actions, nullptr, argv.data(), environ))
-        return {-1, OsResult::Failure(error, program)};
+    if (OsResult started = Spawn(program, arguments, workingFolder, child); !started)
+        return {-1, std::move(started)};
     int status = 0;
     while (waitpid(child, &status, 0) < 0)
         if (errno != EINTR)
             return {-1, OsResult::LastError(program)};
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
+}
+
+OsResult StartDetached(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& workingFolder) {
+    pid_t child = 0;
+    if (OsResult started = Spawn(program, arguments, workingFolder, child); !started)
+        return started;
+    // Reaped when it ends, so that no zombie stays while this process runs on.
+    try {
+        std::thread([child] {
+            while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the child stays a zombie until this process ends.
+    }
+    return {};
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cwctype>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -84,9 +85,13 @@ bool KillProcessOfProgram(int pid, const std::string& programName,
            WaitForSingleObject(process.get(), wait) == WAIT_OBJECT_0;
 }
 
-ProcessRun RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::string& workingFolder) {
-    const ProcessRun notUtf8{-1, OsResult::Failure(EINVAL, program)};  // no text of ours
+namespace {
+
+// Starts program with the arguments in workingFolder; started holds its handles once it
+// runs.
+OsResult startProcess(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingFolder, PROCESS_INFORMATION& started) {
+    const OsResult notUtf8 = OsResult::Failure(EINVAL, program);  // no text of ours
     const std::wstring wideProgram = WideFromUtf8(program);
     if (wideProgram.empty())
         return notUtf8;
@@ -102,18 +107,36 @@ ProcessRun RunAndWait(const std::string& program, const std::vector<std::string>
         return notUtf8;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
     if (!CreateProcessW(wideProgram.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
                         CREATE_UNICODE_ENVIRONMENT, nullptr,
                         folder.empty() ? nullptr : folder.c_str(), &startup, &started))
-        return {-1, OsResult::Failure(ErrnoOfWindowsError(GetLastError()), program)};
+        return OsResult::Failure(ErrnoOfWindowsError(GetLastError()), program);
     CloseHandle(started.hThread);
+    return {};
+}
+
+}  // namespace
+
+ProcessRun RunAndWait(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& workingFolder) {
+    PROCESS_INFORMATION started{};
+    if (OsResult result = startProcess(program, arguments, workingFolder, started); !result)
+        return {-1, std::move(result)};
     const ProcessHandle process(started.hProcess);
     DWORD exitCode = 0;
     if (WaitForSingleObject(process.get(), INFINITE) != WAIT_OBJECT_0 ||
         !GetExitCodeProcess(process.get(), &exitCode))
         return {-1, OsResult::Failure(ErrnoOfWindowsError(GetLastError()), program)};
     return {static_cast<int>(exitCode), {}};
+}
+
+OsResult StartDetached(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::string& workingFolder) {
+    PROCESS_INFORMATION started{};
+    OsResult result = startProcess(program, arguments, workingFolder, started);
+    if (result)
+        CloseHandle(started.hProcess);
+    return result;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "items_test_window.h"
 #include "launcher/items/icons/item_icon_lookups.h"
 #include "launcher/items/icons/item_icons.h"
+#include "launcher/items/lists/item_views.h"
 #include "launcher/items/lists/list_rows.h"
 #include "launcher/items/search/search_panel.h"
 #include "platform/icon_test_files.h"
@@ -17,6 +18,12 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -108,6 +115,103 @@ TEST(DeadMount, TheWindowStaysResponsiveAndTheItemShowsTheGenericIcon) {
         return icontest::CentreColour(iconOfRow(view->topLevelItem(2))) == QColor(Qt::red);
     }));
     window.destroyWindow();
+}
+
+// A late icon belongs to its item, not to a row: when its answer comes, it shows on the row
+// that shows the item then, and not at all when the item has another icon by then (or its
+// slot went to another item). A witness item on the dead mount, left as it is, shows when
+// the answers have come.
+TEST(DeadMount, ALateIconFindsItsItemAndNeverAnother) {
+    if (access("/dev/fuse", R_OK | W_OK) != 0)
+        GTEST_SKIP() << "no FUSE device here";
+    QTemporaryDir temp;
+    const std::string root = temp.path().toStdString();
+    const auto icoOf = [&](const char* name, QColor colour) {
+        const std::string path = root + "/" + name + ".ico";
+        EXPECT_TRUE(icontest::WriteFile(
+            QString::fromStdString(path),
+            icontest::BuildIco({icontest::TestImage{icontest::Solid(32, colour)}}).bytes));
+        return path;
+    };
+    const std::string blue = icoOf("blue", Qt::blue);
+    const std::string red = icoOf("red", Qt::red);
+    const LaunchItem local{"本地", blue, "", "", blue, 0};
+    const LaunchItem redItem{"红色", red, "", "", red, 0};
+    const struct {
+        const char* change;
+        std::function<void(ItemsTestLauncher&, QTreeWidget*)> make;
+        // The item that each row shows afterwards, and whether its late icon shows there.
+        std::vector<std::pair<const char*, bool>> rows;
+    } cases[] = {
+        {"the item's icon changed",
+         [&](ItemsTestLauncher& launcher, QTreeWidget* view) {
+             launcher.store().ModifyItem(1, 1, redItem);
+             UpdateItemRow(view, 0, redItem);
+         },
+         {{"红色", false}, {"本地", false}, {"见证", true}}},
+        {"the rows were swapped",
+         [](ItemsTestLauncher&, QTreeWidget* view) { drag(view, 0, 1); },
+         {{"本地", false}, {"远端", true}, {"见证", true}}},
+        {"its slot went to another item",
+         [&](ItemsTestLauncher& launcher, QTreeWidget* view) {
+             view->setCurrentItem(view->topLevelItem(0));
+             trigger(launcher.window->panel().itemMenu(), "&4.删除项目");
+             launcher.store().AddItem(1, redItem);
+             AppendItemRow(view, launcher.store(), 1, 1);
+         },
+         {{"本地", false}, {"见证", true}, {"红色", false}}},
+    };
+    int mounts = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        // A mount of its own for each case: answers are shared for a while by path.
+        const std::string server = root + "/server" + std::to_string(++mounts);
+        std::optional<DeadMount> dead(std::in_place, QString::fromStdString(server));
+        ASSERT_TRUE(dead->mounted()) << "the file system did not mount (its errors are above)";
+        const LaunchItem late{"远端", server + "/tool.exe", "", "", server + "/tool.exe", -1};
+        const LaunchItem witness{"见证", server + "/other.exe", "", "", server + "/other.exe", -1};
+        ItemsTestLauncher launcher({{"远端", {late, local, witness}}});
+        launcher.start();
+        launcher.openCategoryGroup();
+        click(launcher.window->categoryList(), rowCentre(launcher.window->categoryList(), 0));
+        QTreeWidget* view = launcher.window->panel().views().Of(1);
+        ASSERT_TRUE(waitFor([&] {
+            return icontest::CentreColour(iconOfRow(view->topLevelItem(1))) == QColor(Qt::blue);
+        }));
+        c.make(launcher, view);
+        // The local icons have come (they are not waited for while a look-up hangs).
+        for (int row = 0; row < view->topLevelItemCount(); ++row) {
+            const QString name = view->topLevelItem(row)->text(0);
+            if (name != "本地" && name != "红色")
+                continue;
+            const QColor colour(name == "本地" ? Qt::blue : Qt::red);
+            EXPECT_TRUE(waitFor([&] {
+                return icontest::CentreColour(iconOfRow(view->topLevelItem(row))) == colour;
+            })) << name.toStdString();
+        }
+        std::vector<QVariant> images;
+        for (int row = 0; row < view->topLevelItemCount(); ++row)
+            images.push_back(view->topLevelItem(row)->data(0, kImageRole));
+        const int witnessRow = static_cast<int>(
+            std::find_if(c.rows.begin(), c.rows.end(),
+                         [](const auto& row) { return std::string(row.first) == "见证"; }) -
+            c.rows.begin());
+
+        dead.reset();  // the look-ups end with an error: their answers come now
+        ASSERT_TRUE(waitFor([&] {
+            return view->topLevelItem(witnessRow)->data(0, kImageRole) != images[witnessRow];
+        }));
+        waitFor([] { return false; }, 200);
+
+        ASSERT_EQ(view->topLevelItemCount(), static_cast<int>(c.rows.size()));
+        for (int row = 0; row < view->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem* shown = view->topLevelItem(row);
+            EXPECT_EQ(shown->text(0).toStdString(), c.rows[row].first) << "row " << row;
+            EXPECT_EQ(shown->data(0, kImageRole) != images[row], c.rows[row].second)
+                << "row " << row;
+        }
+        launcher.window->destroyWindow();
+    }
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST_P(DiskFaults, ABackupThatFailsKeepsTheOldBackupAndSaysSo) {
     window_->programCommands().BackupOrRestore(DataCopy::Backup);
     EXPECT_EQ(boxes(),
               (std::vector<std::string>{
-                  saveFailed(), box("提示：", platform::kMbIconError,
+                  saveFailed(), box("错误：", platform::kMbIconError,
                                     platform::WithReason("备份未完成：有数据文件无法复制到“" +
                                                              backupFolder() + "”。",
                                                          faultError()))}));
@@ -233,7 +233,7 @@ TEST_P(DiskFaults, ARestoreThatFailsKeepsTheDataAndTheRunAndSaysSo) {
     window_->programCommands().BackupOrRestore(DataCopy::Restore);
     EXPECT_EQ(boxes(), (std::vector<std::string>{
                            saveFailed(),
-                           box("提示：", platform::kMbIconError,
+                           box("错误：", platform::kMbIconError,
                                platform::WithReason("无法恢复备份：“" + launcher_.dataFolder() +
                                                         "”无法写入，数据没有改变。",
                                                     faultError()))}));

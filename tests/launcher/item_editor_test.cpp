@@ -211,7 +211,7 @@ TEST(ItemEditor, TheChosenIconRowIsTheSavedIconNumber) {
 TEST(ItemEditor, SaveRefusesAnEmptyNameOrPath) {
     EditorLauncher launcher;
     launcher.store().AddItem(1, {"无路径", "", "", "", "", -1});
-    AppendItemRow(launcher.view(1), launcher.store().ItemsOf(1).Item(2));
+    AppendItemRow(launcher.view(1), launcher.store(), 1, 2);
     const struct {
         int row;
         bool clearName;

@@ -94,9 +94,7 @@ TEST(LaunchItem, StartsProgramsInTheirFolderAndOpensTheRest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item.Name);
-        launcher.store().AddItem(1, c.item);
-        AppendItemRow(launcher.view,
-                      launcher.store().ItemsOf(1).Item(launcher.store().ItemsOf(1).Rows.back()));
+        AppendItemRow(launcher.view, launcher.store(), 1, launcher.store().AddItem(1, c.item));
         const int row = launcher.view->topLevelItemCount() - 1;
         // Enter on the focused row and a double click start an item alike.
         if (row % 2 == 0) {
@@ -140,6 +138,45 @@ TEST(LaunchItem, NothingStartsWhileTheItemEditorIsOpenOrNoItemIsSelected) {
               std::string::npos);
 }
 
+// Only a start that happened counts for the search's ranking, in memory and in the counts
+// file: a path that is gone, or a document whose opener cannot start, counts nothing.
+TEST(LaunchItem, OnlyAStartThatHappenedIsCounted) {
+    LaunchLauncher launcher({});
+    const struct {
+        const char* what;
+        std::string path;
+        std::string opener;
+        std::int64_t counted;
+    } cases[] = {
+        {"a program that starts", launcher.program, launcher.opener, 1},
+        {"a path that is gone", "/no/such/program", launcher.opener, 0},
+        {"a document whose opener cannot start", launcher.tools + "/note.txt", "/no/such/opener",
+         0},
+    };
+    const std::string usageFile = launcher.dataFolder() + kUsageFileName;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::SetDesktopOpenerForTesting(c.opener);
+        AppendItemRow(launcher.view, launcher.store(), 1,
+                      launcher.store().AddItem(1, {c.what, c.path, "", "", "", -1}));
+        launcher.select(launcher.view->topLevelItemCount() - 1);
+        const std::size_t boxesBefore = launcher.boxes();
+        platform::SetNextMessageBoxAnswers({platform::kIdOk});
+
+        LaunchSelectedItem(launcher.window->panel().openCategory(), launcher.store(),
+                           launcher.state(), launcher.usage());
+
+        EXPECT_EQ(launcher.boxes(), boxesBefore + (c.counted ? 0 : 1));
+        EXPECT_EQ(launcher.usage().Of(c.path).count, c.counted);
+        waitFor([] { return false; }, 100);  // the counts are written after the start
+        const std::string written =
+            LauncherTestFolders::readFile(QString::fromStdString(usageFile)).toStdString();
+        EXPECT_EQ(written.find(c.path) != std::string::npos, c.counted > 0) << written;
+    }
+    platform::SetNextMessageBoxAnswers({});
+    ASSERT_TRUE(launcher.nextStart());  // the program that started
+}
+
 TEST(ItemMenu, BrowseOpensTheItemsFolder) {
     LaunchLauncher launcher({});
     const std::string& tools = launcher.tools;
@@ -154,9 +191,8 @@ TEST(ItemMenu, BrowseOpensTheItemsFolder) {
     platform::SetNextMessageBoxAnswers(std::vector<int>(8, platform::kIdOk));
     for (const auto& [path, folder] : cases) {
         SCOPED_TRACE(path);
-        launcher.store().AddItem(1, {"item", path, "", "", "", -1});
-        AppendItemRow(launcher.view,
-                      launcher.store().ItemsOf(1).Item(launcher.store().ItemsOf(1).Rows.back()));
+        AppendItemRow(launcher.view, launcher.store(), 1,
+                      launcher.store().AddItem(1, {"item", path, "", "", "", -1}));
         launcher.select(launcher.view->topLevelItemCount() - 1);
         trigger(panel.itemMenu(), "&3.浏览目录");
         const std::optional<StartRecord> start = launcher.nextStart();
@@ -168,9 +204,8 @@ TEST(ItemMenu, BrowseOpensTheItemsFolder) {
     EXPECT_EQ(launcher.boxes(), 0u);
 
     // A bare name that PATH does not know is named in the message; nothing starts.
-    launcher.store().AddItem(1, {"gone", "no-such-program", "", "", "", -1});
-    AppendItemRow(launcher.view,
-                  launcher.store().ItemsOf(1).Item(launcher.store().ItemsOf(1).Rows.back()));
+    AppendItemRow(launcher.view, launcher.store(), 1,
+                  launcher.store().AddItem(1, {"gone", "no-such-program", "", "", "", -1}));
     launcher.select(launcher.view->topLevelItemCount() - 1);
     trigger(panel.itemMenu(), "&3.浏览目录");
     ASSERT_EQ(launcher.boxes(), 1u);

@@ -374,4 +374,34 @@ TEST(ItemViews, FullListsShowNoHorizontalScrollBarInAnyWindowSize) {
     EXPECT_TRUE(fits(editor->iconList()));
 }
 
+// The item lists' saved text colour shows from the start, in the views of the loaded
+// categories and in that of one made later, as it does after a save of the settings.
+TEST(ItemViews, TheSavedTextColourShowsFromTheStart) {
+    const QColor red(200, 0, 0);
+    ItemsTestLauncher launcher(threeCategories());
+    LauncherTestFolders::writeFile(
+        launcher.folders.settingsPath(),
+        settingsWithSize(600, 340).replace("ItemFontColor=0", "ItemFontColor=200"));
+    MainWindow& window = launcher.start();
+    launcher.openCategoryGroup();
+    CategoryPanel& panel = window.panel();
+    CreateCategory("新的", launcher.store(), panel.views(), panel.openCategory(),
+                   window.categoryList());
+    for (const std::int32_t slot : {1, 2, 3, 4})
+        EXPECT_EQ(panel.views().Of(slot)->palette().color(QPalette::Text).name(), red.name())
+            << slot;
+
+    click(window.categoryList(), rowCentre(window.categoryList(), 0));
+    QTreeWidget* view = panel.views().Of(1);
+    ASSERT_TRUE(view->isVisible());
+    const QImage shown = view->viewport()->grab().toImage();
+    int redPixels = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            redPixels += pixel.red() > 120 && pixel.green() < 90 && pixel.blue() < 90;
+        }
+    EXPECT_GT(redPixels, 20);  // the names are drawn in red
+}
+
 }  // namespace

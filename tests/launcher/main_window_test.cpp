@@ -112,6 +112,32 @@ TEST(MainWindow, ASavedSizeBeyondAnyScreenIsHeldToTheScreen) {
     }
 }
 
+// A size that the screen cannot hold is held to it only for showing: a save keeps the size
+// asked for (the saved one, or one of the settings window), until the user gives the window
+// another, which is then saved.
+TEST(MainWindow, ASizeHeldToTheScreenOnlyForShowingIsNotSaved) {
+    const QSize desktop = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QSize big = desktop + QSize(300, 200);
+    LauncherUnderTest launcher(settingsWithSize(big.width(), big.height()));
+    MainWindow window(launcher.model);
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.outerSize() == desktop; }));
+    const auto saved = [&] {
+        EXPECT_TRUE(window.saveAll());
+        return LauncherTestFolders::readFile(launcher.folders.settingsPath()).toStdString();
+    };
+    EXPECT_EQ(saved(), settingsWithSize(big.width(), big.height()).toStdString());
+
+    window.resizeOuter({2000, 300});  // as the settings window's save does
+    ASSERT_TRUE(waitFor([&] { return window.outerSize() == QSize(desktop.width(), 300); }));
+    EXPECT_EQ(saved(), settingsWithSize(2000, 300).toStdString());
+
+    // The user's own size.
+    window.resize(QSize(700, 400) - (window.outerSize() - window.size()));
+    ASSERT_TRUE(waitFor([&] { return window.outerSize() == QSize(700, 400); }));
+    EXPECT_EQ(saved(), settingsWithSize(700, 400).toStdString());
+}
+
 TEST(MainWindow, ResizingKeepsTheMarginsAndTheMinimum) {
     LauncherUnderTest launcher;
     MainWindow window(launcher.model);

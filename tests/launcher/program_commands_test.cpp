@@ -7,16 +7,37 @@
 #include "launcher/shell/about_box.h"
 #include "launcher/shell/updater_launch.h"
 #include "launcher/ui/roller_menu.h"
+#include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/tune.h"
+#include "support/x_server.h"
 
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QStyleHints>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
 namespace {
+
+// A stand-in for the launcher program that a restore starts anew: it notes its folder and
+// its arguments, a line each, in "restarted" beside it.
+void writeSuccessor(ItemsTestLauncher& launcher) {
+    const QString program =
+        QString::fromStdString(launcher.state().ProgramFolder + launcher.state().ExeName);
+    LauncherTestFolders::writeFile(
+        program,
+        "#!/bin/sh\n{ pwd; printf '%s\\n' \"$@\"; } > \"$(dirname \"$0\")/restarted.tmp\"\n"
+        "mv \"$(dirname \"$0\")/restarted.tmp\" \"$(dirname \"$0\")/restarted\"\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
 
 struct ProgramLauncher : LoadedLauncher {
     ProgramLauncher() : LoadedLauncher({{"办公", {{"甲", "/", "", "", "", -1}}}}) {}
@@ -63,6 +84,7 @@ TEST(ProgramCommands, BackupThenDeleteThenRestoreBringsTheCategoryBack) {
     launcher.deleteFirstCategory();
     launcher.window->saveAll();
     ASSERT_NE(launcher.dataFiles().at("count.data"), backedUpCount);
+    writeSuccessor(launcher);
     trigger(launcher.window->dataMenu(), "&2.恢复");
     EXPECT_TRUE(launcher.state().RestartRequested);
     EXPECT_EQ(launcher.dataFiles().at("count.data"), backedUpCount);
@@ -70,6 +92,120 @@ TEST(ProgramCommands, BackupThenDeleteThenRestoreBringsTheCategoryBack) {
     launcher.restart();
     ASSERT_EQ(launcher.list->topLevelItemCount(), 1);
     EXPECT_EQ(launcher.list->topLevelItem(0)->text(0), "办公");
+}
+
+// A data file that cannot be read is what a restore is for: the backup's copy replaces it.
+// What stops a restore is said with its cause, under the title of errors.
+TEST(ProgramCommands, ARestoreReplacesUnreadableFilesAndSaysWhatStopsIt) {
+    const std::vector<TestCategory> oneCategory = {{"备份的", {}}};
+    const struct {
+        const char* what;
+        std::vector<TestCategory> backup;
+        const char* pipe;  // what a pipe stands in place of, in the program folder
+        // The restore's message; none when it restores.
+        std::function<std::string(const std::string& program)> message;
+    } cases[] = {
+        {"an unreadable file that the backup holds", oneCategory, "data/count.data", {}},
+        {"an unreadable file that the backup lacks",
+         {},
+         "data/data1.data",
+         [](const std::string& program) {
+             return platform::WithReason("无法恢复备份：数据文件“" + program +
+                                             "data/data1.data”无法读取，备份中也没有它，"
+                                             "恢复会把它删除。数据没有改变。",
+                                         platform::kNotRegularFile);
+         }},
+        {"a backup left unfinished", oneCategory, "backup/.store-save/commit",
+         [](const std::string& program) {
+             return "无法恢复备份：“" + program +
+                    "backup/”中上次的备份没有完成，也无法收尾，数据没有改变。";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemsTestLauncher launcher({{"办公", {{"甲", "/", "", "", "", -1}}}});
+        const std::string program = launcher.folders.programPath().toStdString();
+        const auto backup = storeFileBytes(c.backup, settingsWithSize(600, 340).toStdString());
+        std::filesystem::create_directories(program + "backup/.store-save");
+        for (const auto& [name, bytes] : backup)
+            LauncherTestFolders::writeFile(QString::fromStdString(program + "backup/" + name),
+                                           QByteArray::fromStdString(bytes));
+        const std::string pipe = program + c.pipe;
+        std::filesystem::remove(pipe);
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+        platform::SetNextMessageBoxAnswers({platform::kIdOk, platform::kIdOk});
+        MainWindow& window = launcher.start();
+        // The start names the file or the folder that it cannot use, as an error.
+        ASSERT_FALSE(platform::ShownMessageBoxes().empty());
+        EXPECT_EQ(platform::ShownMessageBoxes().back().title, "错误：");
+        const std::size_t boxesBefore = platform::ShownMessageBoxes().size();
+        writeSuccessor(launcher);
+
+        trigger(window.dataMenu(), "&2.恢复");
+
+        if (!c.message) {
+            EXPECT_EQ(platform::ShownMessageBoxes().size(), boxesBefore);
+            EXPECT_TRUE(launcher.state().RestartRequested);
+            EXPECT_EQ(
+                LauncherTestFolders::readFile(QString::fromStdString(program) + "data/count.data")
+                    .toStdString(),
+                backup.at("count.data"));
+            continue;
+        }
+        ASSERT_EQ(platform::ShownMessageBoxes().size(), boxesBefore + 1);
+        const platform::ShownMessageBox& box = platform::ShownMessageBoxes().back();
+        EXPECT_EQ(box.title, "错误：");
+        EXPECT_EQ(box.flags, platform::kMbIconError);
+        EXPECT_EQ(box.text, c.message(program));
+        EXPECT_FALSE(launcher.state().RestartRequested);
+        EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+        window.destroyWindow();
+    }
+}
+
+// A restore ends this run and starts the launcher anew in its folder, with the folder as its
+// only argument, so that the new run reads the restored files. When it cannot be started,
+// this run says so and goes on, and nothing of it is written over the restored files.
+TEST(ProgramCommands, ARestoreStartsTheLauncherAnewOrSaysWhyItCannot) {
+    for (const bool startable : {true, false}) {
+        SCOPED_TRACE(startable ? "startable" : "not startable");
+        ProgramLauncher launcher;
+        const std::string folder = launcher.state().ProgramFolder;
+        trigger(launcher.window->dataMenu(), "&1.备份");
+        if (startable)
+            writeSuccessor(launcher);
+        launcher.deleteFirstCategory();
+        const std::size_t boxesBefore = platform::ShownMessageBoxes().size();
+        platform::SetNextMessageBoxAnswers({platform::kIdOk});
+
+        trigger(launcher.window->dataMenu(), "&2.恢复");
+
+        const auto restored = launcher.dataFiles();
+        if (startable) {
+            const QString noted = QString::fromStdString(folder + "restarted");
+            ASSERT_TRUE(waitFor([&] { return QFile::exists(noted); }));
+            EXPECT_EQ(LauncherTestFolders::readFile(noted).toStdString(),
+                      folder.substr(0, folder.size() - 1) + "\n" + folder + "\n");
+            EXPECT_EQ(platform::ShownMessageBoxes().size(), boxesBefore);
+            EXPECT_FALSE(launcher.window->isVisible());
+            platform::SetNextMessageBoxAnswers({});
+            continue;
+        }
+        ASSERT_EQ(platform::ShownMessageBoxes().size(), boxesBefore + 1);
+        const platform::ShownMessageBox& box = platform::ShownMessageBoxes().back();
+        EXPECT_EQ(box.title, "错误：");
+        EXPECT_EQ(box.flags, platform::kMbIconError);
+        EXPECT_EQ(box.text, platform::WithReason("备份已经恢复，但无法重新启动程序“" + folder +
+                                                     launcher.state().ExeName +
+                                                     "”。请退出本程序后再启动它，以读取恢复的数据；"
+                                                     "在那之前所做的更改不会保存。",
+                                                 ENOENT));
+        EXPECT_TRUE(launcher.window->isVisible());
+        EXPECT_TRUE(launcher.window->isEnabled());
+        launcher.store().AddCategory("之后的");
+        launcher.window->destroyWindow();
+        EXPECT_EQ(launcher.dataFiles(), restored);
+    }
 }
 
 TEST(ProgramCommands, HelpShowsTheHelpTextInTheInfoBox) {
@@ -124,6 +260,61 @@ TEST(ProgramCommands, TheUpdaterGetsTheFolderWholeAfterTheSave) {
         QString::fromUtf8(LauncherTestFolders::readFile(folder + "arguments")),
         QString("Zentra_Update\n1.0.0.3\n%1\n%2\n").arg(launcher.state().ProcessId).arg(folder));
     EXPECT_TRUE(QFile::exists(folder + "data/count.data"));  // saved before the updater ran
+}
+
+// The updater ends the launcher: when the save before it fails (a full disk), the run's
+// changes would go with the launcher, so the updater is not started.
+TEST(ProgramCommands, AFailedSaveStartsNoUpdater) {
+    ProgramLauncher launcher;
+    const QString folder = launcher.folders.programPath();
+    QDir().mkpath(folder + "update");
+    LauncherTestFolders::writeFile(folder + "update/update",
+                                   "#!/bin/sh\ntouch \"$(dirname \"$0\")/../started\"\n");
+    QFile::setPermissions(folder + "update/update",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    launcher.deleteFirstCategory();  // a change that only the save keeps
+    const auto before = launcher.dataFiles();
+    platform::SetWriteLimitForTesting(0);
+    platform::SetNextMessageBoxAnswers({platform::kIdOk});
+
+    launcher.click(4);
+    platform::SetWriteLimitForTesting(std::nullopt);
+
+    ASSERT_FALSE(platform::ShownMessageBoxes().empty());
+    const platform::ShownMessageBox& box = platform::ShownMessageBoxes().back();
+    EXPECT_EQ(box.title, "错误：");
+    EXPECT_NE(box.text.find("磁盘已满"), std::string::npos) << box.text;
+    EXPECT_FALSE(waitFor([&] { return QFile::exists(folder + "started"); }, 300));
+    EXPECT_EQ(launcher.dataFiles(), before);
+    EXPECT_TRUE(launcher.window->isVisible());
+}
+
+// A double click on "检查更新" through a real X server saves and starts the updater once:
+// the second click, which waits while the updater runs, is no second activation.
+TEST(ProgramCommandsOnX11, ADoubleClickOnAnEntryRunsItsCommandOnce) {
+    if (!OnX11()) {
+        ExpectPassesUnderX11();
+        return;
+    }
+    ProgramLauncher launcher;
+    const QString folder = launcher.folders.programPath();
+    QDir().mkpath(folder + "update");
+    LauncherTestFolders::writeFile(folder + "update/update",
+                                   "#!/bin/sh\necho started >> \"$(dirname \"$0\")/../starts\"\n");
+    QFile::setPermissions(folder + "update/update",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    RollerMenu* menu = launcher.window->rollerMenu();
+    menu->openGroup(1);
+    auto* entries = menu->findChild<QListWidget*>();
+    ASSERT_TRUE(waitFor([&] { return entries->isVisible() && launcher.window->isActiveWindow(); }));
+
+    const QListWidgetItem* update = entries->item(4);
+    ASSERT_EQ(update->text(), "检查更新");
+    ClickAt(entries->viewport()->mapToGlobal(entries->visualItemRect(update).center()), 2);
+
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(folder + "starts"); }));
+    waitFor([] { return false; }, QGuiApplication::styleHints()->mouseDoubleClickInterval() + 500);
+    EXPECT_EQ(LauncherTestFolders::readFile(folder + "starts").toStdString(), "started\n");
 }
 
 // An installed launcher leaves its updates to the package manager: one message, nothing

@@ -10,9 +10,12 @@
 #include "support/x_server.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStyleHints>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,63 @@ TEST(WindowToggleOnX11, TheHotkeyTogglesAndANewRegistrationReplacesIt) {
     EXPECT_FALSE(waitFor([&] { return window.isVisible(); }, 500));
 }
 
+// Counts the times a window is shown and hidden.
+struct VisibilityChanges : QObject {
+    int shown = 0;
+    int hidden = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        shown += event->type() == QEvent::Show;
+        hidden += event->type() == QEvent::Hide;
+        return false;
+    }
+};
+
+// Clicks on the icon in a real tray of the X11 kind (XEmbed) on a real X server. Qt reports
+// the first click of a double click as a click and the second as the double click: each
+// toggles, so the window flashes and ends as it was. One click toggles once.
+TEST(WindowToggleOnX11, ADoubleClickOnTheTrayIconTogglesTwice) {
+    if (!OnX11()) {
+        ExpectPassesUnderX11();
+        return;
+    }
+    // The tray of the X server, not one on a session bus.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent", 1);
+    QProcess tray;
+    tray.start(XEMBED_TRAY);
+    ASSERT_TRUE(tray.waitForReadyRead(10000)) << tray.readAllStandardError().toStdString();
+    QWidget window;
+    QPixmap picture(16, 16);
+    picture.fill(Qt::red);
+    window.setWindowIcon(QIcon(picture));
+    window.setGeometry(200, 200, 300, 200);  // clear of the tray
+    window.show();
+    const AppState state;
+    TrayIcon trayIcon(&window, "tip", state);
+    const auto docked = [] {
+        for (const QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == "QSystemTrayIconSys" && widget->windowHandle())
+                return widget->windowHandle()->isExposed();
+        return false;
+    };
+    ASSERT_TRUE(waitFor(docked));
+    VisibilityChanges changes;
+    window.installEventFilter(&changes);
+    const int settle = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 300;
+    const QPoint icon(11, 11);  // where the tray docks its icon
+
+    ClickAt(icon, 2);
+    waitFor([] { return false; }, settle);
+    EXPECT_EQ(changes.hidden, 1);
+    EXPECT_EQ(changes.shown, 1);
+    EXPECT_TRUE(window.isVisible());
+    ClickAt(icon);
+    waitFor([] { return false; }, settle);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(toggleCaption(trayIcon).toStdString(), "&1.显示");
+    tray.kill();
+    tray.waitForFinished();
+}
+
 // A key that another program holds, or one that no keyboard has, gives the id 0 and no
 // message; once the other program lets go, the next registration gets the next id.
 TEST(WindowToggleOnX11, AKeyThatCannotBeHadGivesIdZero) {
@@ -201,6 +261,30 @@ TEST(WindowToggleRequest, LauncherDashToggleTogglesTheRunningLauncher) {
     ASSERT_EQ(toggle(), 0);
     EXPECT_TRUE(waitFor([&] { return window.isVisible(); }));
     EXPECT_EQ(run.readAllStandardError(), "");
+}
+
+// "launcher --search TEXT" shows a hidden launcher's window: the tray menu's first entry
+// then reads "&1.隐藏", as after any other show, and a hide through the menu follows.
+TEST(WindowToggleRequest, LauncherDashSearchShowsTheWindowAndTheTrayMenuFollows) {
+    LauncherUnderTest launcher;
+    MainWindow window(launcher.model);
+    window.show();
+    ASSERT_TRUE(waitFor([&] { return window.storeLoaded() && window.isEnabled(); }));
+    TrayIcon& tray = *window.trayIcon();
+    tray.ToggleMainWindow();
+    ASSERT_FALSE(window.isVisible());
+    ASSERT_EQ(toggleCaption(tray).toStdString(), "&1.显示");
+    const QString program = launcher.folders.programPath() + "launcher";
+    ASSERT_TRUE(QFile::copy(LAUNCHER_APP_DIR "/launcher", program));
+    QProcess run;
+    run.start(program, {"--search", "abc"});
+    ASSERT_TRUE(waitFor([&] { return run.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(toggleCaption(tray).toStdString(), "&1.隐藏");
+    tray.menu()->actions()[0]->trigger();
+    EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace

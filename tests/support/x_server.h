@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QPoint>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -54,6 +55,15 @@ private:
 // "ctrl+alt+k".
 inline void PressKeys(const QString& keys) {
     ASSERT_EQ(QProcess::execute("xdotool", {"key", keys}), 0) << keys.toStdString();
+}
+
+// Clicks the left button clicks times in a row at a point of the screen, as a user's
+// single or double click (xdotool through the XTEST extension).
+inline void ClickAt(QPoint global, int clicks = 1) {
+    ASSERT_EQ(QProcess::execute(
+                  "xdotool", {"mousemove", QString::number(global.x()), QString::number(global.y()),
+                              "click", "--repeat", QString::number(clicks), "--delay", "60", "1"}),
+              0);
 }
 
 inline bool OnX11() {

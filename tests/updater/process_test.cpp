@@ -3,6 +3,7 @@
 #include "platform/process.h"
 #include "test_support.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -53,6 +54,36 @@ TEST(RunAndWait, ReturnsTheExitCodeAndRunsInTheFolderGiven) {
         platform::RunAndWait("/bin/sh", {"-c", "exit 0"}, folder.Path() + "missing");
     EXPECT_EQ(nowhere.exitCode, -1);
     EXPECT_EQ(nowhere.start.errorNumber(), ENOENT);
+}
+
+// A detached program runs on by itself, in its folder, with none of this process's
+// descriptors beyond the standard three (a lock it held would outlive this process); one
+// that cannot start says why.
+TEST(StartDetached, RunsOnInItsFolderWithoutOurDescriptorsOrSaysWhyNot) {
+    const TestFolder folder;
+    const int inherited = open(folder.Path().c_str(), O_RDONLY);  // kept across exec
+    ASSERT_GE(inherited, 3);
+    const std::string done = folder.Path() + "done";
+    const std::string descriptor = "/proc/$$/fd/" + std::to_string(inherited);
+    EXPECT_TRUE(platform::StartDetached(
+        "/bin/sh",
+        {"-c", "sleep 0.3; pwd > out; if [ -e " + descriptor +
+                   " ]; then echo held >> out; else echo free >> out; fi; mv out done"},
+        folder.Path()));
+    EXPECT_FALSE(std::filesystem::exists(done));  // it did not wait
+    for (int tries = 0; tries < 250 && !std::filesystem::exists(done); ++tries)
+        usleep(20000);
+    close(inherited);
+    std::string here = folder.Path();
+    here.pop_back();  // pwd names it without the trailing "/"
+    EXPECT_EQ(ReadFile(done), here + "\nfree\n");
+
+    const platform::OsResult missing = platform::StartDetached("/no/such/program", {});
+    EXPECT_EQ(missing.errorNumber(), ENOENT);
+    EXPECT_EQ(missing.subject(), "/no/such/program");
+    const platform::OsResult nowhere =
+        platform::StartDetached("/bin/sh", {"-c", "exit 0"}, folder.Path() + "missing");
+    EXPECT_EQ(nowhere.errorNumber(), ENOENT);
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ void DropItems(std::string_view text, const AppState& state, const OpenCategory&
     const std::int32_t slot = open.Slot();
     for (std::string& path : paths) {
         const LaunchItem item = DroppedItem(std::move(path));
-        store.AddItem(slot, item);
-        AppendItemRow(open.View(), item);
+        const std::int32_t itemSlot = store.AddItem(slot, item);
+        AppendItemRow(open.View(), store, slot, itemSlot);
     }
     SelectItemRow(open.View(), static_cast<std::int32_t>(store.ItemsOf(slot).Rows.size()) - 1);
 }

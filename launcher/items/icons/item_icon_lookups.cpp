@@ -5,7 +5,6 @@
 #include "platform/icons.h"
 
 #include <QHash>
-#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
@@ -33,8 +32,7 @@ constexpr int kSharedForMs = 5000;
 
 struct LateRow {
     QPointer<QTreeWidget> view;
-    QPersistentModelIndex row;
-    std::function<void(QTreeWidgetItem*, int)> show;
+    std::function<void(int)> show;
 };
 
 struct LookUpJob {
@@ -97,8 +95,7 @@ class IconLookUps : public QObject {
 public:
     IconLookUps() { pool_->setMaxThreadCount(kLookUpThreads); }
 
-    int Request(QTreeWidget* view, QTreeWidgetItem* row, const LaunchItem& item,
-                std::function<void(QTreeWidgetItem*, int)> showLater) {
+    int Request(QTreeWidget* view, const LaunchItem& item, std::function<void(int)> showLater) {
         const std::shared_ptr<LookUpJob> job =
             jobFor(JobKey(QString::fromStdString(item.Ico), item.Index));
         const auto wait = job->late || hanging_ > 0 ? std::chrono::milliseconds(0)
@@ -107,8 +104,7 @@ public:
             return AddLookedUpIcon(view, *answer);
         if (!std::exchange(job->late, true))
             setHanging(hanging_ + 1);
-        job->lateRows.push_back(
-            {view, QPersistentModelIndex(view->indexFromItem(row)), std::move(showLater)});
+        job->lateRows.push_back({view, std::move(showLater)});
         return AddGenericIcon(view);
     }
 
@@ -144,12 +140,9 @@ private:
         if (!std::exchange(job.late, false))
             return;
         setHanging(hanging_ - 1);
-        for (const LateRow& late : std::exchange(job.lateRows, {})) {
-            if (!late.view || !late.row.isValid())
-                continue;
-            if (QTreeWidgetItem* row = late.view->itemFromIndex(late.row))
-                late.show(row, AddLookedUpIcon(late.view, *job.answer));
-        }
+        for (const LateRow& late : std::exchange(job.lateRows, {}))
+            if (late.view)
+                late.show(AddLookedUpIcon(late.view, *job.answer));
     }
 
     void setHanging(int hanging) {
@@ -177,7 +170,7 @@ IconLookUps& lookUps() {
 
 }  // namespace
 
-int LookUpItemIcon(QTreeWidget* view, QTreeWidgetItem* row, const LaunchItem& item,
-                   std::function<void(QTreeWidgetItem* row, int image)> showLater) {
-    return lookUps().Request(view, row, item, std::move(showLater));
+int LookUpItemIcon(QTreeWidget* view, const LaunchItem& item,
+                   std::function<void(int image)> showLater) {
+    return lookUps().Request(view, item, std::move(showLater));
 }

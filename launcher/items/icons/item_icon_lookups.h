@@ -10,14 +10,14 @@
 #include <functional>
 
 class QTreeWidget;
-class QTreeWidgetItem;
 struct LaunchItem;
 
 // How long the window thread waits for one look-up.
 inline constexpr int kIconLookUpWaitMs = 1000;
 
-// Gives the image (an index into the view's image list) that row, already in view, shows
-// now. When that is the generic icon, showLater gets the row and its icon's image once
-// the look-up answers, on the window thread, unless the view or the row is gone by then.
-int LookUpItemIcon(QTreeWidget* view, QTreeWidgetItem* row, const LaunchItem& item,
-                   std::function<void(QTreeWidgetItem* row, int image)> showLater);
+// Gives the image (an index into the view's image list) that a row of view shows now for
+// item. When that is the generic icon, showLater gets the image of the item's own icon once
+// the look-up answers, on the window thread, unless the view is gone by then: it finds the
+// row that shows the item then, if any still does.
+int LookUpItemIcon(QTreeWidget* view, const LaunchItem& item,
+                   std::function<void(int image)> showLater);

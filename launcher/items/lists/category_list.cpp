@@ -111,6 +111,6 @@ void ShowRestoredCategory(std::int32_t row, const Store& store, ItemViews& views
     }
     const ItemTable& items = store.ItemsOf(slot);
     for (const std::int32_t itemSlot : items.Rows)
-        AppendItemRow(view, items.Item(itemSlot));
+        AppendItemRow(view, store, slot, itemSlot);
     insertCategoryRow(list, row, store.Categories.Names[static_cast<std::size_t>(slot - 1)]);
 }

@@ -8,6 +8,7 @@
 
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -21,6 +22,19 @@ void showItemRow(QTreeWidgetItem* row, const std::string& name, int image,
                  const ItemImageList& images) {
     row->setText(0, QString::fromStdString(name));
     showItemImage(row, image, images);
+}
+
+// The row of view that shows the item of itemSlot while its icon is still icon number index
+// of ico; null once it shows another icon, or the item is gone.
+QTreeWidgetItem* rowShowingIcon(QTreeWidget* view, const ItemTable& items, std::int32_t itemSlot,
+                                const std::string& ico, std::int32_t index) {
+    const auto found = std::find(items.Rows.begin(), items.Rows.end(), itemSlot);
+    if (found == items.Rows.end())
+        return nullptr;
+    const auto at = static_cast<std::size_t>(itemSlot - 1);
+    if (items.Icos[at] != ico || items.Indexes[at] != index)
+        return nullptr;
+    return view->topLevelItem(static_cast<int>(found - items.Rows.begin()));
 }
 
 }  // namespace
@@ -62,29 +76,31 @@ void ItemViews::Resize(const std::vector<std::int32_t>& categorySlots, const QSi
 }
 
 void ItemViews::SetFont(const QFont& font, const QColor& textColour) const {
-    for (QTreeWidget* view : views_) {
-        if (view == nullptr)
-            continue;
-        view->setFont(font);
-        QPalette palette = view->palette();
-        palette.setColor(QPalette::Text, textColour);
-        view->setPalette(palette);
-    }
+    for (QTreeWidget* view : views_)
+        if (view != nullptr)
+            ui::SetListFont(view, font, textColour);
 }
 
-void AppendItemRow(QTreeWidget* view, const LaunchItem& item) {
+void AppendItemRow(QTreeWidget* view, const Store& store, std::int32_t categorySlot,
+                   std::int32_t itemSlot) {
     if (!view)
         return;
+    const LaunchItem item = store.ItemsOf(categorySlot).Item(itemSlot);
     auto* row = new QTreeWidgetItem();
     view->addTopLevelItem(row);
-    const int image = LookUpItemIcon(view, row, item, [view](QTreeWidgetItem* late, int image) {
-        showItemImage(late, image, ImageListOf(view));
-    });
+    const auto showLate = [view, &store, categorySlot, itemSlot, ico = item.Ico,
+                           index = item.Index](int image) {
+        if (QTreeWidgetItem* shown =
+                rowShowingIcon(view, store.ItemsOf(categorySlot), itemSlot, ico, index))
+            showItemImage(shown, image, ImageListOf(view));
+    };
+    const int image = LookUpItemIcon(view, item, showLate);
     showItemRow(row, item.Name, image, ImageListOf(view));
 }
 
-void InsertItemRow(QTreeWidget* view, std::int32_t row, const LaunchItem& item) {
-    AppendItemRow(view, item);
+void InsertItemRow(QTreeWidget* view, std::int32_t row, const Store& store,
+                   std::int32_t categorySlot, std::int32_t itemSlot) {
+    AppendItemRow(view, store, categorySlot, itemSlot);
     if (!view)
         return;
     const int last = view->topLevelItemCount() - 1;

@@ -12,7 +12,9 @@ class QFont;
 class QSize;
 class QTreeWidget;
 class QWidget;
+struct ItemTable;
 struct LaunchItem;
+struct Store;
 
 // The item view of each category slot: the view lookup of the lists.
 class ItemViews {
@@ -45,10 +47,14 @@ private:
     std::vector<QTreeWidget*> views_;  // index = slot
 };
 
-// Appends a row for an item to an item view: its name and icon. Nothing without a view.
-void AppendItemRow(QTreeWidget* view, const LaunchItem& item);
+// Appends a row to an item view for the item of an item slot of a category slot: its name
+// and icon. An icon that comes late shows on the row that shows that item when it comes,
+// and not at all once the item has another icon. Nothing without a view.
+void AppendItemRow(QTreeWidget* view, const Store& store, std::int32_t categorySlot,
+                   std::int32_t itemSlot);
 // AppendItemRow, with the row put at row (left at the end when row lies past it).
-void InsertItemRow(QTreeWidget* view, std::int32_t row, const LaunchItem& item);
+void InsertItemRow(QTreeWidget* view, std::int32_t row, const Store& store,
+                   std::int32_t categorySlot, std::int32_t itemSlot);
 
 // Selects a row of an item view and scrolls it into sight, so that an item just added or
 // brought back is seen at once, also below the rows a full list shows. Nothing without a
