@@ -12,6 +12,7 @@
 #include "platform/tune.h"
 #include "support/x_server.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
@@ -27,16 +28,19 @@
 
 namespace {
 
+// A shell script that stands in for a program at path (its folder made when missing).
+void writeScript(const QString& path, const QByteArray& body) {
+    QDir().mkpath(QFileInfo(path).path());
+    LauncherTestFolders::writeFile(path, "#!/bin/sh\n" + body);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 // A stand-in for the launcher program that a restore starts anew: it notes its folder and
 // its arguments, a line each, in "restarted" beside it.
 void writeSuccessor(ItemsTestLauncher& launcher) {
-    const QString program =
-        QString::fromStdString(launcher.state().ProgramFolder + launcher.state().ExeName);
-    LauncherTestFolders::writeFile(
-        program,
-        "#!/bin/sh\n{ pwd; printf '%s\\n' \"$@\"; } > \"$(dirname \"$0\")/restarted.tmp\"\n"
-        "mv \"$(dirname \"$0\")/restarted.tmp\" \"$(dirname \"$0\")/restarted\"\n");
-    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeScript(QString::fromStdString(launcher.state().ProgramFolder + launcher.state().ExeName),
+                "{ pwd; printf '%s\\n' \"$@\"; } > \"$(dirname \"$0\")/restarted.tmp\"\n"
+                "mv \"$(dirname \"$0\")/restarted.tmp\" \"$(dirname \"$0\")/restarted\"\n");
 }
 
 struct ProgramLauncher : LoadedLauncher {
@@ -267,11 +271,7 @@ TEST(ProgramCommands, TheUpdaterGetsTheFolderWholeAfterTheSave) {
 TEST(ProgramCommands, AFailedSaveStartsNoUpdater) {
     ProgramLauncher launcher;
     const QString folder = launcher.folders.programPath();
-    QDir().mkpath(folder + "update");
-    LauncherTestFolders::writeFile(folder + "update/update",
-                                   "#!/bin/sh\ntouch \"$(dirname \"$0\")/../started\"\n");
-    QFile::setPermissions(folder + "update/update",
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeScript(folder + "update/update", "touch \"$(dirname \"$0\")/../started\"\n");
     launcher.deleteFirstCategory();  // a change that only the save keeps
     const auto before = launcher.dataFiles();
     platform::SetWriteLimitForTesting(0);
@@ -298,11 +298,7 @@ TEST(ProgramCommandsOnX11, ADoubleClickOnAnEntryRunsItsCommandOnce) {
     }
     ProgramLauncher launcher;
     const QString folder = launcher.folders.programPath();
-    QDir().mkpath(folder + "update");
-    LauncherTestFolders::writeFile(folder + "update/update",
-                                   "#!/bin/sh\necho started >> \"$(dirname \"$0\")/../starts\"\n");
-    QFile::setPermissions(folder + "update/update",
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeScript(folder + "update/update", "echo started >> \"$(dirname \"$0\")/../starts\"\n");
     RollerMenu* menu = launcher.window->rollerMenu();
     menu->openGroup(1);
     auto* entries = menu->findChild<QListWidget*>();
@@ -322,11 +318,7 @@ TEST(ProgramCommandsOnX11, ADoubleClickOnAnEntryRunsItsCommandOnce) {
 TEST(ProgramCommands, AnInstalledLauncherPointsToThePackageManager) {
     ProgramLauncher launcher;
     const QString folder = launcher.folders.programPath();
-    QDir().mkpath(folder + "update");
-    LauncherTestFolders::writeFile(folder + "update/update",
-                                   "#!/bin/sh\ntouch \"$(dirname \"$0\")/../started\"\n");
-    QFile::setPermissions(folder + "update/update",
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeScript(folder + "update/update", "touch \"$(dirname \"$0\")/../started\"\n");
     launcher.state().Data = DataKind::Installed;
     launcher.deleteFirstCategory();  // a change that a save would write
     const auto before = launcher.dataFiles();
