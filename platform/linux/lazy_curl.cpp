@@ -28,8 +28,7 @@ CURL* curl_easy_init() {
 
 // The value's type follows from the option's range, as libcurl reads it.
 CURLcode curl_easy_setopt(CURL* handle, CURLoption option, ...) {
-    static const auto function = reinterpret_cast<decltype(&::curl_easy_setopt)>(
-        platform::LazySymbol(curlLibrary(), "curl_easy_setopt"));
+    LAZY_FUNCTION(curlLibrary, curl_easy_setopt);
     if (function == nullptr)
         return CURLE_FAILED_INIT;
     va_list arguments;
@@ -106,8 +105,7 @@ CURLSH* curl_share_init() {
 
 // CURLSHOPT_SHARE and CURLSHOPT_UNSHARE take an int, the other options a pointer.
 CURLSHcode curl_share_setopt(CURLSH* share, CURLSHoption option, ...) {
-    static const auto function = reinterpret_cast<decltype(&::curl_share_setopt)>(
-        platform::LazySymbol(curlLibrary(), "curl_share_setopt"));
+    LAZY_FUNCTION(curlLibrary, curl_share_setopt);
     if (function == nullptr)
         return CURLSHE_NOT_BUILT_IN;
     va_list arguments;

@@ -15,9 +15,14 @@ inline void* LazySymbol(void* library, const char* name) {
 
 }  // namespace platform
 
+// Declares `function`: the library's function NAME, looked up once, at the first call; null
+// while the library that LIBRARY() opens is missing.
+#define LAZY_FUNCTION(LIBRARY, NAME) \
+    static const auto function =     \
+        reinterpret_cast<decltype(&::NAME)>(platform::LazySymbol(LIBRARY(), #NAME))
+
 // The body of a forwarding function: calls the library's function NAME with the arguments,
-// or gives FAILURE while it is missing. The function is looked up once, at the first call.
-#define LAZY_FORWARD(LIBRARY, NAME, FAILURE, ...)                                    \
-    static const auto function =                                                     \
-        reinterpret_cast<decltype(&::NAME)>(platform::LazySymbol(LIBRARY(), #NAME)); \
+// or gives FAILURE while it is missing.
+#define LAZY_FORWARD(LIBRARY, NAME, FAILURE, ...) \
+    LAZY_FUNCTION(LIBRARY, NAME);                 \
     return function != nullptr ? function(__VA_ARGS__) : FAILURE
