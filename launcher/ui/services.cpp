@@ -128,8 +128,11 @@ void FitColumnToList(QTreeView* list) {
 void OpenWindow(QWidget* window, QWidget* owner) {
     // Qt disables a child window together with its parent, and the main window is disabled
     // while the launcher's other windows are open: so the window gets no Qt parent. The
-    // window system keeps it above its owner instead, and it goes when its owner goes.
-    window->setParent(nullptr, window->windowFlags() | Qt::Window);
+    // window system keeps it above its owner instead, and it goes when its owner goes. Qt
+    // names the owner to an X11 window manager only for dialog-type windows: as a plain
+    // window a click on the disabled owner would raise the owner over it.
+    window->setParent(nullptr, window->windowFlags() | Qt::Dialog | Qt::WindowMinMaxButtonsHint |
+                                   Qt::WindowCloseButtonHint);
     window->setWindowModality(Qt::NonModal);
     QObject::connect(owner, &QObject::destroyed, window, [window] { delete window; });
     window->winId();  // makes the window's handle, which takes the transient parent
