@@ -27,8 +27,11 @@ std::string LowerAscii(std::string_view text);
 // empty query.
 MatchRank RankMatch(const SearchKey& key, std::string_view loweredQuery);
 
-// The same on the three parts of a key held elsewhere (the search index keeps them packed).
-MatchRank RankFields(std::string_view name, std::string_view initials, std::string_view fileName,
-                     std::string_view loweredQuery);
+// The same on a key packed as name, initials and file name, each followed by a line break
+// (which no query holds), as the search index keeps its keys, given where the query first
+// occurs in it (npos: nowhere).
+MatchRank RankOccurrence(std::string_view packed, std::size_t nameLength,
+                         std::size_t initialsLength, std::string_view loweredQuery,
+                         std::size_t firstOccurrence);
 
 }  // namespace base

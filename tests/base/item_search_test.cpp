@@ -30,6 +30,10 @@ TEST(ItemSearch, RanksTheMatchesOfEachKind) {
         {"Firefox", "/usr/bin/firefox", "FIRE", MatchRank::Prefix},
         {"Mozilla Firefox", "/usr/bin/firefox", "fire", MatchRank::WordStart},
         {"web-browser", "/x", "brow", MatchRank::WordStart},
+        {"Afire Fire", "/x", "fire", MatchRank::WordStart},  // only the second one starts a word
+        {"微信xwx", "/x", "wx", MatchRank::Prefix},          // the initials start with it
+        {"Notes", "/usr/bin/notes", "notes", MatchRank::Exact},
+        {"Notes", "/usr/bin/notes-app", "app", MatchRank::Path},
         {"QQ音乐", "/x", "音乐", MatchRank::WordStart},
         {"Thunderbird", "/usr/bin/thunderbird", "bird", MatchRank::Substring},
         {"Mail", "/usr/bin/thunderbird", "thunder", MatchRank::Path},

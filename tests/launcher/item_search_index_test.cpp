@@ -80,4 +80,21 @@ TEST(ItemSearchIndex, AKeptIndexFollowsTheStoreAndTheCounts) {
     EXPECT_EQ(indexed.find("ma"), std::vector<std::string>{"mahjong"});
 }
 
+// Typing a query letter by letter narrows each search to the last one's matches; every step
+// must find what a fresh search of the whole store finds, wherever the longer query first
+// occurs: at the shorter one's place, later in the same part, or in another part.
+TEST(ItemSearchIndex, TypingLetterByLetterFindsWhatAFreshSearchFinds) {
+    const std::vector<std::string> names = {"aaab",   "aab",   "xaab", "a aab", "abab",  "微信wx",
+                                            "wxwx微", "b-aab", "ba",   "Aa Ab", "微微信"};
+    IndexedStore typed(names);
+    for (const std::string query : {"aab", "abab", "wxw", "a ab", "wwx", "微信w", "ba"}) {
+        for (std::size_t length = 1; length <= query.size(); ++length) {
+            IndexedStore fresh(names);
+            EXPECT_EQ(typed.find(query.substr(0, length)), fresh.find(query.substr(0, length)))
+                << query.substr(0, length);
+        }
+        typed.find("");  // the box emptied: the next query is a new one
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -30,6 +31,23 @@ std::size_t packedTextBound(const Store& store, std::size_t& items) {
         items += table.Rows.size();
     }
     return bytes;
+}
+
+// Where query (not empty) first occurs in text from position from on. A narrowing search
+// mostly finds it right at from, where the shorter query occurred.
+std::size_t findFrom(std::string_view text, std::string_view query, std::size_t from) {
+    if (text.size() < query.size())
+        return std::string_view::npos;
+    const char* const begin = text.data();
+    const char* const last = begin + (text.size() - query.size());
+    for (const char* at = begin + from; at <= last; ++at) {
+        at = static_cast<const char*>(std::memchr(at, query[0], last - at + 1));
+        if (!at)
+            break;
+        if (std::memcmp(at, query.data(), query.size()) == 0)
+            return static_cast<std::size_t>(at - begin);
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace
@@ -111,44 +129,50 @@ void ItemSearchIndex::orderByUsage(std::vector<StartedEntry> started) {
     entries_ = std::move(ordered);
 }
 
-base::MatchRank ItemSearchIndex::rank(const Entry& entry, std::string_view query) const {
-    const std::string_view all(texts_.data() + entry.start,
-                               entry.nameLength + entry.initialsLength + entry.fileLength + 2u);
-    if (all.find(query) == std::string_view::npos)
-        return base::MatchRank::None;  // the common case, at the cost of one search
-    return base::RankFields(all.substr(0, entry.nameLength),
-                            all.substr(entry.nameLength + 1u, entry.initialsLength),
-                            all.substr(entry.nameLength + entry.initialsLength + 2u), query);
+std::string_view ItemSearchIndex::packed(const Entry& entry) const {
+    return {texts_.data() + entry.start,
+            entry.nameLength + entry.initialsLength + entry.fileLength + 3u};
 }
 
 std::vector<SearchHit> ItemSearchIndex::Find(const std::string& query, std::size_t limit) {
     std::string lowered = base::LowerAscii(query);
     lowered.erase(std::remove(lowered.begin(), lowered.end(), '\n'), lowered.end());
     const bool narrows = !lastQuery_.empty() && lowered.starts_with(lastQuery_);
-    std::vector<std::uint32_t> matches;
+    std::vector<Match>& matches = spareMatches_;  // keeps its memory from key to key
+    matches.clear();
     matches.reserve(narrows ? lastMatches_.size() : entries_.size());
     std::array<std::vector<SearchHit>, 5> byRank;  // None is never kept
-    const auto consider = [&](std::uint32_t index) {
-        const base::MatchRank found = rank(entries_[index], lowered);
+    const auto consider = [&](std::uint32_t index, std::size_t at) {
+        const Entry& entry = entries_[index];
+        const std::string_view text = packed(entry);
+        const base::MatchRank found =
+            base::RankOccurrence(text, entry.nameLength, entry.initialsLength, lowered, at);
         if (found == base::MatchRank::None)
             return;
-        matches.push_back(index);
+        matches.push_back({index, static_cast<std::uint32_t>(at)});
         std::vector<SearchHit>& bucket = byRank[static_cast<std::size_t>(found)];
         if (bucket.size() < limit) {
-            bucket.push_back(entries_[index].hit);
+            bucket.push_back(entry.hit);
             bucket.back().rank = found;
         }
     };
-    if (!lowered.empty()) {
-        if (narrows) {
-            for (const std::uint32_t index : lastMatches_)
-                consider(index);
-        } else {
-            for (std::uint32_t index = 0; index < entries_.size(); ++index)
-                consider(index);
+    if (lowered.empty()) {
+        // nothing matches
+    } else if (narrows) {
+        // The longer query first occurs where the shorter one did when the added letters
+        // follow there, and otherwise later: only those entries are searched again.
+        const std::string_view added = std::string_view(lowered).substr(lastQuery_.size());
+        for (const Match& match : lastMatches_) {
+            const std::string_view text = packed(entries_[match.index]);
+            const std::size_t after = match.at + lastQuery_.size();
+            const bool followed = text.substr(after, added.size()) == added;
+            consider(match.index, followed ? match.at : findFrom(text, lowered, match.at + 1));
         }
+    } else {
+        for (std::uint32_t index = 0; index < entries_.size(); ++index)
+            consider(index, findFrom(packed(entries_[index]), lowered, 0));
     }
-    lastMatches_ = std::move(matches);
+    std::swap(lastMatches_, spareMatches_);
     lastQuery_ = lowered;
     std::vector<SearchHit> hits;
     for (const std::vector<SearchHit>& bucket : byRank)

@@ -46,7 +46,12 @@ private:
         std::uint16_t fileLength = 0;
     };
     struct StartedEntry;
-    base::MatchRank rank(const Entry& entry, std::string_view query) const;
+    // An entry that matched the last query, and where that query first occurs in its texts.
+    struct Match {
+        std::uint32_t index = 0;  // into entries_
+        std::uint32_t at = 0;
+    };
+    std::string_view packed(const Entry& entry) const;
     void build(const Store& store, const UsageCounts& usage);
     void orderByUsage(std::vector<StartedEntry> started);
 
@@ -62,5 +67,6 @@ private:
     std::vector<Entry> entries_;
     std::string texts_;
     std::string lastQuery_;
-    std::vector<std::uint32_t> lastMatches_;  // indexes into entries_, in entry order
+    std::vector<Match> lastMatches_;  // in entry order
+    std::vector<Match> spareMatches_;
 };

@@ -9,9 +9,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -20,6 +23,23 @@ bool isPrintableKey(const QKeyEvent* key) {
     const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     return !(key->modifiers() & commands) && !key->text().isEmpty() && key->text()[0].isPrint() &&
            !key->text()[0].isSpace();
+}
+
+// The width that shows the texts of column of rows whole, as the list's style lays out a
+// cell's text; each distinct text is measured once.
+int fittingWidth(const QTreeWidget* list, const QList<QTreeWidgetItem*>& rows, int column) {
+    const QFontMetrics metrics(list->font());
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    QSet<QString> measured;
+    int widest = 0;
+    for (const QTreeWidgetItem* row : rows) {
+        const QString text = row->text(column);
+        if (!measured.contains(text)) {
+            measured.insert(text);
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        }
+    }
+    return widest + 2 * margin;
 }
 
 }  // namespace
@@ -46,7 +66,10 @@ SearchPanel::SearchPanel(QWidget* window, QWidget* itemArea, const Store& store,
     ui::ConfigureListView(results_);
     results_->setColumnCount(2);
     results_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    results_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    // The category column is as wide as the widest name it shows, measured once per name
+    // when the list is filled: a column that fits its contents would lay out every row's
+    // text again at each change of the current row.
+    results_->header()->setSectionResizeMode(1, QHeaderView::Fixed);
     results_->setFocusPolicy(Qt::NoFocus);  // the keys stay in the box
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -112,6 +135,7 @@ void SearchPanel::refresh() {
                 row->setIcon(0, shown->icon(0));
         rows << row;
     }
+    results_->setColumnWidth(1, fittingWidth(results_, rows, 1));
     results_->addTopLevelItems(rows);
     if (!rows.isEmpty())
         results_->setCurrentItem(rows.front());
