@@ -3,66 +3,143 @@
 #include "platform/linux/instance_folder.h"
 #include "platform/os_result.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QObject>
+#include <QSocketNotifier>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace platform {
 namespace {
 
 // A longer line would be no request: it is refused unread.
-constexpr qint64 kMaxRequestBytes = static_cast<qint64>(kMaxInstanceRequestBytes);
+constexpr std::size_t kMaxRequestBytes = kMaxInstanceRequestBytes;
 
-bool fromSameUser(const QLocalSocket& peer) {
+bool fromSameUser(int fd) {
     ucred credentials{};
     socklen_t size = sizeof credentials;
-    return getsockopt(static_cast<int>(peer.socketDescriptor()), SOL_SOCKET, SO_PEERCRED,
-                      &credentials, &size) == 0 &&
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
            credentials.uid == getuid();
 }
 
-// Answers the request on peer with one line and closes the connection once it is written.
-void answer(QLocalSocket* peer, const std::string& refusal) {
-    QObject::disconnect(peer, &QLocalSocket::readyRead, nullptr, nullptr);
-    std::string line = refusal.empty() ? kDoneAnswer : kRefusedAnswer + refusal;
-    std::replace(line.begin(), line.end(), '\n', ' ');
-    peer->write(QByteArray::fromStdString(line + "\n"));
-    peer->disconnectFromServer();
-}
-
-// Answers the request line once it is whole.
-void readRequest(QLocalSocket* peer, const InstanceRequestHandler& onRequest) {
-    const std::string tooLong =
-        "the request is longer than " + std::to_string(kMaxRequestBytes) + " bytes";
-    if (!peer->canReadLine()) {
-        if (peer->bytesAvailable() > kMaxRequestBytes)
-            answer(peer, tooLong);
-        return;
+// One connection of a requesting process: reads its request line as it comes, answers it
+// with one line and closes. Lives until then, or until the listener goes.
+class RequestPeer : public QObject {
+public:
+    RequestPeer(int fd, const InstanceRequestHandler& onRequest, QObject* parent)
+        : QObject(parent), fd_(fd), onRequest_(onRequest), readable_(fd, QSocketNotifier::Read) {
+        QObject::connect(&readable_, &QSocketNotifier::activated, this, [this] { read(); });
     }
-    const QByteArray line = peer->readLine().chopped(1);
-    answer(peer, line.size() > kMaxRequestBytes ? tooLong : onRequest(line.toStdString()));
-}
+    ~RequestPeer() override { close(fd_); }
 
-void acceptRequests(QLocalServer* server, const InstanceRequestHandler& onRequest) {
-    while (QLocalSocket* peer = server->nextPendingConnection()) {
-        QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-        if (!fromSameUser(*peer)) {
-            peer->abort();
-            continue;
+private:
+    void read() {
+        char buffer[4096];
+        const ssize_t got = recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        if (got <= 0)
+            return end();  // gone without a whole line, or broken
+        request_.append(buffer, static_cast<std::size_t>(got));
+        const std::size_t lineEnd = request_.find('\n');
+        const std::string tooLong =
+            "the request is longer than " + std::to_string(kMaxRequestBytes) + " bytes";
+        if (lineEnd == std::string::npos) {
+            if (request_.size() > kMaxRequestBytes)
+                answer(tooLong);
+            return;
         }
-        QObject::connect(peer, &QLocalSocket::readyRead, peer,
-                         [peer, onRequest] { readRequest(peer, onRequest); });
-        readRequest(peer, onRequest);
+        request_.resize(lineEnd);
+        answer(request_.size() > kMaxRequestBytes ? tooLong : onRequest_(request_));
     }
+
+    // One short line, which the socket's buffer takes whole.
+    void answer(const std::string& refusal) {
+        std::string line = refusal.empty() ? kDoneAnswer : kRefusedAnswer + refusal;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        line += '\n';
+        [[maybe_unused]] const ssize_t sent =
+            send(fd_, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        end();
+    }
+
+    void end() {
+        readable_.setEnabled(false);
+        deleteLater();
+    }
+
+    int fd_;
+    InstanceRequestHandler onRequest_;
+    std::string request_;
+    QSocketNotifier readable_;
+};
+
+// The listening socket at path; the file goes with it.
+class RequestListener : public QObject {
+public:
+    RequestListener(int fd, std::string path, InstanceRequestHandler onRequest, QObject* owner)
+        : QObject(owner),
+          fd_(fd),
+          path_(std::move(path)),
+          onRequest_(std::move(onRequest)),
+          incoming_(fd, QSocketNotifier::Read) {
+        QObject::connect(&incoming_, &QSocketNotifier::activated, this, [this] { accept(); });
+    }
+    ~RequestListener() override {
+        close(fd_);
+        unlink(path_.c_str());
+    }
+
+private:
+    void accept() {
+        for (;;) {
+            const int peer = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (peer < 0)
+                return;
+            if (fromSameUser(peer))
+                new RequestPeer(peer, onRequest_, this);
+            else
+                close(peer);
+        }
+    }
+
+    int fd_;
+    std::string path_;
+    InstanceRequestHandler onRequest_;
+    QSocketNotifier incoming_;
+};
+
+// A socket listening at path, open to this user alone, or -1 with errno set.
+int listenAt(const std::string& path) {
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    // A socket file left by a holder that crashed; the lock makes this process its owner.
+    unlink(path.c_str());
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        chmod(path.c_str(), S_IRUSR | S_IWUSR) != 0 || listen(fd, SOMAXCONN) != 0) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
@@ -91,18 +168,11 @@ bool ListenForInstanceRequests(const std::string& className, QObject* owner,
     const std::string folder = FindInstanceFolder().path;
     if (!IsPlainLockName(className) || folder.empty())
         return false;
-    const QString path = QString::fromStdString(folder + "/" + className + kSocketEnding);
-    auto* server = new QLocalServer(owner);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    // A socket file left by a holder that crashed; the lock makes this process its owner.
-    QLocalServer::removeServer(path);
-    if (!server->listen(path)) {
-        delete server;
+    const std::string path = folder + "/" + className + kSocketEnding;
+    const int fd = listenAt(path);
+    if (fd < 0)
         return false;
-    }
-    QObject::connect(
-        server, &QLocalServer::newConnection, server,
-        [server, callback = std::move(onRequest)] { acceptRequests(server, callback); });
+    new RequestListener(fd, path, std::move(onRequest), owner);
     return true;
 }
 

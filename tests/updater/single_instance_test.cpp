@@ -3,17 +3,27 @@
 #include "support/other_user.h"
 #include "test_support.h"
 
+#include <QCoreApplication>
+#include <QObject>
+
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -245,6 +255,85 @@ TEST_F(SingleInstanceTest, RuntimeFolderMustBeTheUsersOwnAndClosed) {
         EXPECT_FALSE(Exists(runtime + "/" + className + ".lock"));
     }
     EXPECT_TRUE(fs::is_empty(good.Path()));
+}
+
+// Runs work on a thread of its own while this thread serves the requests it sends.
+template <typename Work>
+void WhileServing(Work work) {
+    std::atomic<bool> done = false;
+    std::thread sender([&] {
+        work();
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    sender.join();
+}
+
+// Sends raw bytes to the holder's socket in the given pieces, a moment apart, and gives
+// what comes back before the holder closes (empty when it closes without a word).
+std::string SendPieces(const std::string& socketPath, const std::vector<std::string>& pieces) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return "not connected";
+    }
+    for (const std::string& piece : pieces) {
+        send(fd, piece.data(), piece.size(), MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    shutdown(fd, SHUT_WR);
+    std::string answer;
+    char buffer[256];
+    for (ssize_t got; (got = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(got));
+    close(fd);
+    return answer;
+}
+
+// The holder answers each request with one line, refuses a line longer than the limit
+// without handing it on, takes a line that comes in pieces, and keeps serving after a
+// sender that left without a whole line.
+TEST_F(SingleInstanceTest, TheHolderAnswersEveryRequestWithOneLine) {
+    ASSERT_EQ(platform::AcquireInstanceLock("Pondrel_Zentra").state, InstanceLock::kTaken);
+    QObject owner;
+    std::vector<std::string> heard;
+    ASSERT_TRUE(platform::ListenForInstanceRequests(
+        "Pondrel_Zentra", &owner, [&heard](const std::string& request) {
+            heard.push_back(request);
+            return request == "busy" ? std::string("no time\nnow") : std::string();
+        }));
+    const std::string longest(platform::kMaxInstanceRequestBytes, 'a');
+    struct Case {
+        std::string request;
+        platform::RequestDelivery delivery;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"show", platform::RequestDelivery::kDone, ""},
+        {"busy", platform::RequestDelivery::kRefused, "no time now"},
+        {longest, platform::RequestDelivery::kDone, ""},
+        {longest + "b", platform::RequestDelivery::kRefused,
+         "the request is longer than 8192 bytes"},
+    };
+    const std::string socketPath = runtime_.Path() + "Pondrel_Zentra.socket";
+    std::string gone, pieces;
+    WhileServing([&] {
+        for (const Case& c : cases) {
+            const platform::InstanceRequestResult sent =
+                platform::SendInstanceRequest("Pondrel_Zentra", c.request);
+            EXPECT_EQ(sent.delivery, c.delivery) << c.request.size();
+            EXPECT_EQ(sent.reason, c.reason);
+        }
+        gone = SendPieces(socketPath, {"hal"});
+        pieces = SendPieces(socketPath, {"sea", "rch wx\n"});
+    });
+    EXPECT_EQ(gone, "");
+    EXPECT_EQ(pieces, "done\n");
+    EXPECT_EQ(heard, (std::vector<std::string>{"show", "busy", longest, "search wx"}));
 }
 
 }  // namespace
