@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
 
 #include <cstdio>
 #include <optional>
@@ -67,12 +70,17 @@ std::optional<int> ForwardToRunningLauncher(const LauncherCommandLine& command) 
     return std::nullopt;
 }
 
-// The app icon at every size rendered into the program.
+// The app icon at every size rendered into the program. The images are read as the PNG files
+// they are: a reader that may find the format itself loads every image format module first.
 QIcon AppIcon() {
     QIcon icon;
     const QDir sizes(":/launcher/icons");
-    for (const QString& name : sizes.entryList(QDir::Files))
-        icon.addFile(sizes.filePath(name));
+    for (const QString& name : sizes.entryList(QDir::Files)) {
+        QImageReader reader(sizes.filePath(name), "png");
+        reader.setAutoDetectImageFormat(false);
+        if (const QImage image = reader.read(); !image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 

@@ -333,6 +333,27 @@ TEST(LauncherProcess, SigtermEndsTheLauncherThroughTheSave) {
     EXPECT_EQ(launcher.messages(), "");
 }
 
+// What only a later action needs stays out of the start: the web panel's transfer library
+// and browser engine, the shortcut reader, the network module, the image format modules.
+TEST(LauncherProcess, AStartedLauncherHoldsNoModuleThatALaterActionNeeds) {
+    LauncherProgram launcher;
+    auto process = launcher.start();
+    ASSERT_TRUE(waitUntilRunning(*process));
+    // Two requests that pass through its event loop: hidden and shown again, the window has
+    // been painted.
+    for (int toggle = 0; toggle < 2; ++toggle)
+        ASSERT_EQ(platform::SendInstanceRequest(kWindowClassName, kToggleRequest).delivery,
+                  platform::RequestDelivery::kDone);
+    QFile maps(QString("/proc/%1/maps").arg(process->processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    for (const char* module :
+         {"libcurl", "liblnk", "libQt6Network", "/imageformats/", "libQt6Svg", "libQt6WebEngine"})
+        EXPECT_FALSE(mapped.contains(module)) << module;
+    process->kill();
+    process->waitForFinished();
+}
+
 // A data file that its user may not read: the launcher, run as a user that permissions bind,
 // names the file at the load, and its save on the way out writes the settings alone.
 TEST(LauncherProcess, AFileWithoutPermissionIsReportedAndTheStoreFilesAreKept) {
