@@ -56,7 +56,8 @@ def ratio_line(name, ours, base, unit, goal):
     q = statistics.quantiles(ratios, n=4) if len(ratios) >= 4 else [min(ratios), 0, max(ratios)]
     value = statistics.median(ours) / statistics.median(base)
     print(f"  {name}: {spread(ours)} {unit} vs {spread(base)} {unit}; "
-          f"ratio x{value:.2f} (per pair {q[0]:.2f}-{q[2]:.2f}); goal {goal}")
+          f"ratio x{value:.2f} (per pair {q[0]:.2f}-{q[2]:.2f}); " +
+          (f"goal {goal}" if goal else "no goal, for reference"))
     return value
 
 
@@ -98,6 +99,13 @@ def start_figures(platform, program):
     ratio_line("time", [t for t, _ in ours], [t for t, _ in bare], "ms", "<= x1.1")
     rss = ratio_line("peak RSS", [k / 1024 for _, k in ours], [k / 1024 for _, k in bare],
                      "MiB", "<= x1.25")
+    # The same window with one line of Chinese text: what drawing any such text costs.
+    label, ours = paired(start([os.path.join(bench, "bench_bare_window"), "--label"]),
+                         start([os.path.join(program, "launcher")]), rounds)
+    print(f"  the same against the bare window with one line of Chinese text, {rounds} pairs")
+    ratio_line("time", [t for t, _ in ours], [t for t, _ in label], "ms", None)
+    ratio_line("peak RSS", [k / 1024 for _, k in ours], [k / 1024 for _, k in label], "MiB",
+               None)
     return statistics.median(k for _, k in bare), rss
 
 
