@@ -42,6 +42,10 @@ struct LookUpJob {
     // Window thread only: whether it missed its wait, and the rows waiting for it.
     bool late = false;
     std::vector<LateRow> lateRows;
+    // Window thread only: the answer's image in the image list that last asked for it, so
+    // that the rows of one list that share the look-up share one image.
+    QPointer<ItemImageList> imageList;
+    int image = -1;
 
     bool isAnswered() {
         std::lock_guard lock(mutex);
@@ -101,7 +105,7 @@ public:
         const auto wait = job->late || hanging_ > 0 ? std::chrono::milliseconds(0)
                                                     : std::chrono::milliseconds(kIconLookUpWaitMs);
         if (const auto answer = job->waitForAnswer(wait))
-            return AddLookedUpIcon(view, *answer);
+            return imageIn(view, *job, *answer);
         if (!std::exchange(job->late, true))
             setHanging(hanging_ + 1);
         job->lateRows.push_back({view, std::move(showLater)});
@@ -109,6 +113,15 @@ public:
     }
 
 private:
+    static int imageIn(QTreeWidget* view, LookUpJob& job, const platform::IconLookUp& answer) {
+        ItemImageList* list = &ImageListOf(view);
+        if (job.imageList != list) {
+            job.image = AddLookedUpIcon(view, answer);
+            job.imageList = list;
+        }
+        return job.image;
+    }
+
     std::shared_ptr<LookUpJob> jobFor(const JobKey& key) {
         if (const auto found = jobs_.constFind(key); found != jobs_.constEnd())
             return *found;

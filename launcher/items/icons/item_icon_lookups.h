@@ -18,6 +18,7 @@ inline constexpr int kIconLookUpWaitMs = 1000;
 // Gives the image (an index into the view's image list) that a row of view shows now for
 // item. When that is the generic icon, showLater gets the image of the item's own icon once
 // the look-up answers, on the window thread, unless the view is gone by then: it finds the
-// row that shows the item then, if any still does.
+// row that shows the item then, if any still does. The rows of a view whose items share a
+// finished look-up share its image.
 int LookUpItemIcon(QTreeWidget* view, const LaunchItem& item,
                    std::function<void(int image)> showLater);
