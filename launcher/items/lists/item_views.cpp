@@ -26,6 +26,7 @@ public:
             return QTreeWidgetItem::data(column, role);
         switch (role) {
             case Qt::DisplayRole:
+            case Qt::EditRole:
                 return name();
             case Qt::DecorationRole:
                 return treeWidget() ? ImageListOf(treeWidget()).Image(image_) : QIcon();
@@ -122,10 +123,10 @@ void ItemViews::SetFont(const QFont& font, const QColor& textColour) const {
             ui::SetListFont(view, font, textColour);
 }
 
-void AppendItemRow(QTreeWidget* view, const Store& store, std::int32_t categorySlot,
-                   std::int32_t itemSlot) {
+QTreeWidgetItem* MakeItemRow(QTreeWidget* view, const Store& store, std::int32_t categorySlot,
+                             std::int32_t itemSlot) {
     if (!view)
-        return;
+        return nullptr;
     const LaunchItem item = store.ItemsOf(categorySlot).Item(itemSlot);
     const auto showLate = [view, &store, categorySlot, itemSlot, ico = item.Ico,
                            index = item.Index](int image) {
@@ -134,7 +135,13 @@ void AppendItemRow(QTreeWidget* view, const Store& store, std::int32_t categoryS
             shown->setData(0, kImageRole, image);
     };
     const int image = LookUpItemIcon(view, item, showLate);
-    view->addTopLevelItem(new ItemRow(store, categorySlot, itemSlot, image));
+    return new ItemRow(store, categorySlot, itemSlot, image);
+}
+
+void AppendItemRow(QTreeWidget* view, const Store& store, std::int32_t categorySlot,
+                   std::int32_t itemSlot) {
+    if (QTreeWidgetItem* row = MakeItemRow(view, store, categorySlot, itemSlot))
+        view->addTopLevelItem(row);
 }
 
 void InsertItemRow(QTreeWidget* view, std::int32_t row, const Store& store,
