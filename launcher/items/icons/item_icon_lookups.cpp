@@ -1,6 +1,5 @@
 #include "launcher/items/icons/item_icon_lookups.h"
 
-#include "launcher/core/store.h"
 #include "launcher/items/icons/item_icons.h"
 #include "platform/icons.h"
 
@@ -99,9 +98,9 @@ class IconLookUps : public QObject {
 public:
     IconLookUps() { pool_->setMaxThreadCount(kLookUpThreads); }
 
-    int Request(QTreeWidget* view, const LaunchItem& item, std::function<void(int)> showLater) {
-        const std::shared_ptr<LookUpJob> job =
-            jobFor(JobKey(QString::fromStdString(item.Ico), item.Index));
+    int Request(QTreeWidget* view, const std::string& ico, std::int32_t index,
+                std::function<void(int)> showLater) {
+        const std::shared_ptr<LookUpJob> job = jobFor(JobKey(QString::fromStdString(ico), index));
         const auto wait = job->late || hanging_ > 0 ? std::chrono::milliseconds(0)
                                                     : std::chrono::milliseconds(kIconLookUpWaitMs);
         if (const auto answer = job->waitForAnswer(wait))
@@ -183,7 +182,7 @@ IconLookUps& lookUps() {
 
 }  // namespace
 
-int LookUpItemIcon(QTreeWidget* view, const LaunchItem& item,
+int LookUpItemIcon(QTreeWidget* view, const std::string& ico, std::int32_t index,
                    std::function<void(int image)> showLater) {
-    return lookUps().Request(view, item, std::move(showLater));
+    return lookUps().Request(view, ico, index, std::move(showLater));
 }

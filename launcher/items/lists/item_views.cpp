@@ -127,14 +127,16 @@ QTreeWidgetItem* MakeItemRow(QTreeWidget* view, const Store& store, std::int32_t
                              std::int32_t itemSlot) {
     if (!view)
         return nullptr;
-    const LaunchItem item = store.ItemsOf(categorySlot).Item(itemSlot);
-    const auto showLate = [view, &store, categorySlot, itemSlot, ico = item.Ico,
-                           index = item.Index](int image) {
+    const ItemTable& items = store.ItemsOf(categorySlot);
+    const auto at = static_cast<std::size_t>(itemSlot - 1);
+    const std::string& ico = items.Icos[at];
+    const std::int32_t index = items.Indexes[at];
+    const auto showLate = [view, &store, categorySlot, itemSlot, ico, index](int image) {
         if (QTreeWidgetItem* shown =
                 rowShowingIcon(view, store.ItemsOf(categorySlot), itemSlot, ico, index))
             shown->setData(0, kImageRole, image);
     };
-    const int image = LookUpItemIcon(view, item, showLate);
+    const int image = LookUpItemIcon(view, ico, index, showLate);
     return new ItemRow(store, categorySlot, itemSlot, image);
 }
 
