@@ -42,7 +42,8 @@ struct LookUpJob {
     bool late = false;
     std::vector<LateRow> lateRows;
     // Window thread only: the answer's image in the image list that last asked for it, so
-    // that the rows of one list that share the look-up share one image.
+    // that the other rows of that list that share the look-up add it again rather than
+    // making it anew.
     QPointer<ItemImageList> imageList;
     int image = -1;
 
@@ -114,10 +115,10 @@ public:
 private:
     static int imageIn(QTreeWidget* view, LookUpJob& job, const platform::IconLookUp& answer) {
         ItemImageList* list = &ImageListOf(view);
-        if (job.imageList != list) {
-            job.image = AddLookedUpIcon(view, answer);
-            job.imageList = list;
-        }
+        if (job.imageList == list)
+            return list->AddAgain(job.image);
+        job.image = AddLookedUpIcon(view, answer);
+        job.imageList = list;
         return job.image;
     }
 

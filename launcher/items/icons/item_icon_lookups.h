@@ -20,6 +20,6 @@ inline constexpr int kIconLookUpWaitMs = 1000;
 // item whose icon is icon number index of the file ico (see LaunchItem). When that is the generic
 // icon, showLater gets the image of the item's own icon once the look-up answers, on the window
 // thread, unless the view is gone by then: it finds the row that shows the item then, if any still
-// does. The rows of a view whose items share a finished look-up share its image.
+// does.
 int LookUpItemIcon(QTreeWidget* view, const std::string& ico, std::int32_t index,
                    std::function<void(int image)> showLater);
