@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,8 +32,10 @@ constexpr int kPhasePauseMs = 1000;
 // more: a look for events costs as much as reading several items, and there seldom are any.
 class EventPump {
 public:
+    // Whether the next call handles events.
+    bool Due() const { return !since_.isValid() || since_.elapsed() >= kPeriodMs; }
     void operator()() {
-        if (since_.isValid() && since_.elapsed() < kPeriodMs)
+        if (!Due())
             return;
         platform::ProcessPendingEvents();
         since_.start();
@@ -132,11 +135,19 @@ void FillItemViews(QWidget& window, const Store& store, const ItemViews& views, 
         QTreeWidget* view = views.Of(slot);
         SetFreshImageList(view);
         const std::int32_t count = store.Categories.ItemCounts[static_cast<std::size_t>(slot - 1)];
+        // The rows go into the view together, which costs the view one insertion rather than
+        // one per row; the late icons that events bring find theirs already in the view.
+        QList<QTreeWidgetItem*> rows;
+        rows.reserve(count);
         for (std::int32_t itemSlot = 1; itemSlot <= count; ++itemSlot) {
-            AppendItemRow(view, store, slot, itemSlot);
+            rows.append(MakeItemRow(view, store, slot, itemSlot));
             SetProgress(progress->progressBar(), total, ++done);
-            handleEvents();
+            if (handleEvents.Due()) {
+                view->addTopLevelItems(std::exchange(rows, {}));
+                handleEvents();
+            }
         }
+        view->addTopLevelItems(rows);
     }
     const double seconds = static_cast<double>(millisecondsSince(start) + extraMs) / 1000.0;
     progress->label()->setText(

@@ -75,7 +75,8 @@ std::optional<NumberedKey> parseNumberedKey(std::string_view name,
 }
 
 // Reads the entries of a data file's text: for each number from 1 to the count, the first
-// value of each field in section "data2". resize(n) makes room for entries 1 to n; set(at,
+// value of each field in section "data2". reserve(n) is told how many entries to expect at
+// most, before any; resize(n) makes room for entries 1 to n; set(at,
 // field, value) takes each first value of entry at (from 0). Gives the number of entries and
 // whether the file is damaged: a count that is no whole number, no count in a file that
 // holds more than blanks, or keys that are not read because they are numbered past the
@@ -85,14 +86,19 @@ struct EntriesRead {
     std::size_t count = 0;
     bool damaged = false;
 };
-template <typename Resize, typename Set>
+template <typename Reserve, typename Resize, typename Set>
 EntriesRead readNumberedEntries(std::string_view text, const CountValue& count,
-                                std::span<const std::string_view> fields, Resize resize, Set set) {
+                                std::span<const std::string_view> fields, Reserve reserve,
+                                Resize resize, Set set) {
     const bool counted = count.present && count.whole;
     // Keys numbered far past the file's lines would build entries out of nothing.
     const std::int64_t keyBound = std::min(
         static_cast<std::int64_t>(base::CountProfileLines(text)) + kCountSlack, kMaxStoreEntries);
     const std::int64_t last = counted ? std::min(count.value, keyBound) : keyBound;
+    // Room for the counted entries at once: the tables do not grow by doubling, which leaves
+    // freed blocks behind and up to twice the room they need.
+    if (counted)
+        reserve(static_cast<std::size_t>(last));
     std::vector<std::uint8_t> found;
     bool beyondBound = false;
     base::ForEachProfileKey(
@@ -138,6 +144,12 @@ bool readItems(std::string_view text, const CountValue& count, ItemTable& table)
         text, count, kItemFields,
         [&](std::size_t size) {
             for (std::vector<std::string>* field : texts)
+                field->reserve(size);
+            table.Indexes.reserve(size);
+            table.InUse.reserve(size);
+        },
+        [&](std::size_t size) {
+            for (std::vector<std::string>* field : texts)
                 field->resize(size);
             table.Indexes.resize(size, -1);
             table.InUse.resize(size, 1);
@@ -161,7 +173,8 @@ std::vector<std::string> readCategoryNames(std::string_view text, bool& damaged)
     std::vector<std::string> names;
     damaged =
         readNumberedEntries(
-            text, readCount(text), kNameField, [&](std::size_t size) { names.resize(size); },
+            text, readCount(text), kNameField, [&](std::size_t size) { names.reserve(size); },
+            [&](std::size_t size) { names.resize(size); },
             [&](std::size_t at, std::size_t, std::string_view value) { names[at].assign(value); })
             .damaged;
     return names;

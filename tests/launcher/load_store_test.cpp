@@ -4,6 +4,7 @@
 
 #include "launcher/app/load_store.h"
 #include "items_test_window.h"
+#include "launcher/items/icons/item_icons.h"
 #include "launcher/items/lists/list_rows.h"
 #include "platform/termination.h"
 
@@ -143,6 +144,49 @@ TEST(LoadStore, RealFilesFillTheViewsWithTheirIcons) {
     QApplication::processEvents();
     EXPECT_EQ(window.categoryList()->columnWidth(0), window.categoryList()->viewport()->width());
     EXPECT_TRUE(window.isEnabled());
+}
+
+// Rows whose items show one icon each show it from their own entry of their view's image
+// list, also in a second view, where the first view's entries mean nothing.
+TEST(LoadStore, RowsOfOneIconEachShowItInTheirOwnView) {
+    ItemsTestLauncher launcher;
+    const QString iconPath = launcher.folders.root.path() + "/red.ico";
+    LauncherTestFolders::writeFile(iconPath, redIconFile());
+    const std::string icon = iconPath.toStdString();
+    const std::string folder = launcher.folders.root.path().toStdString();
+    launcher.writeStore({
+        {"工具",
+         {{"甲", icon, "", "", "", 0},
+          {"乙", folder, "", "", "", -1},
+          {"丙", "/bin/true", "", "", icon, 0},
+          {"丁", icon, "-x", "", "", 0}}},
+        {"文档", {{"戊", folder, "", "", "", -1}, {"己", icon, "", "", "", 0}}},
+    });
+
+    MainWindow& window = launcher.start();
+
+    const struct {
+        std::int32_t slot;
+        QStringList rows;
+        std::vector<bool> red;  // per row
+    } views[] = {
+        {1, {"甲:1", "乙:2", "丙:3", "丁:4"}, {true, false, true, true}},
+        {2, {"戊:1", "己:2"}, {false, true}},
+    };
+    for (const auto& v : views) {
+        QTreeWidget* view = window.panel().views().Of(v.slot);
+        EXPECT_EQ(rowsOf(view, launcher.store().ItemsOf(v.slot).Rows), v.rows);
+        EXPECT_EQ(ImageListOf(view).Count(), view->topLevelItemCount());
+        for (int row = 0; row < view->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem* shown = view->topLevelItem(row);
+            EXPECT_EQ(shown->data(0, kImageRole).toInt(), row);
+            const QImage image = shown->icon(0).pixmap(32).toImage();
+            EXPECT_FALSE(image.isNull()) << v.rows[row].toStdString();
+            EXPECT_EQ(image.pixelColor(16, 16) == QColor(255, 0, 0),
+                      v.red[static_cast<std::size_t>(row)])
+                << v.rows[row].toStdString();
+        }
+    }
 }
 
 TEST(LoadStore, TheElapsedTimeCoversBothPhasesWithoutThePause) {

@@ -1,6 +1,5 @@
 #include "launcher/items/icons/item_icon_lookups.h"
 
-#include "launcher/core/store.h"
 #include "launcher/items/icons/item_icons.h"
 #include "platform/icons.h"
 
@@ -42,6 +41,11 @@ struct LookUpJob {
     // Window thread only: whether it missed its wait, and the rows waiting for it.
     bool late = false;
     std::vector<LateRow> lateRows;
+    // Window thread only: the answer's image in the image list that last asked for it, so
+    // that the other rows of that list that share the look-up add it again rather than
+    // making it anew.
+    QPointer<ItemImageList> imageList;
+    int image = -1;
 
     bool isAnswered() {
         std::lock_guard lock(mutex);
@@ -95,13 +99,13 @@ class IconLookUps : public QObject {
 public:
     IconLookUps() { pool_->setMaxThreadCount(kLookUpThreads); }
 
-    int Request(QTreeWidget* view, const LaunchItem& item, std::function<void(int)> showLater) {
-        const std::shared_ptr<LookUpJob> job =
-            jobFor(JobKey(QString::fromStdString(item.Ico), item.Index));
+    int Request(QTreeWidget* view, const std::string& ico, std::int32_t index,
+                std::function<void(int)> showLater) {
+        const std::shared_ptr<LookUpJob> job = jobFor(JobKey(QString::fromStdString(ico), index));
         const auto wait = job->late || hanging_ > 0 ? std::chrono::milliseconds(0)
                                                     : std::chrono::milliseconds(kIconLookUpWaitMs);
         if (const auto answer = job->waitForAnswer(wait))
-            return AddLookedUpIcon(view, *answer);
+            return imageIn(view, *job, *answer);
         if (!std::exchange(job->late, true))
             setHanging(hanging_ + 1);
         job->lateRows.push_back({view, std::move(showLater)});
@@ -109,6 +113,15 @@ public:
     }
 
 private:
+    static int imageIn(QTreeWidget* view, LookUpJob& job, const platform::IconLookUp& answer) {
+        ItemImageList* list = &ImageListOf(view);
+        if (job.imageList == list)
+            return list->AddAgain(job.image);
+        job.image = AddLookedUpIcon(view, answer);
+        job.imageList = list;
+        return job.image;
+    }
+
     std::shared_ptr<LookUpJob> jobFor(const JobKey& key) {
         if (const auto found = jobs_.constFind(key); found != jobs_.constEnd())
             return *found;
@@ -170,7 +183,7 @@ IconLookUps& lookUps() {
 
 }  // namespace
 
-int LookUpItemIcon(QTreeWidget* view, const LaunchItem& item,
+int LookUpItemIcon(QTreeWidget* view, const std::string& ico, std::int32_t index,
                    std::function<void(int image)> showLater) {
-    return lookUps().Request(view, item, std::move(showLater));
+    return lookUps().Request(view, ico, index, std::move(showLater));
 }

@@ -56,6 +56,12 @@ int ItemImageList::AddIcon(const QImage& icon) {
     return add(image);
 }
 
+int ItemImageList::AddAgain(int index) {
+    if (index < 0 || index >= Count())
+        return -1;
+    return add(images_[static_cast<std::size_t>(index)]);
+}
+
 QIcon ItemImageList::Image(int index) const {
     if (index < 0 || index >= Count())
         return {};

@@ -29,6 +29,9 @@ public:
     int AddPicture(const QImage& picture, std::optional<QRgb> transparentColour);
     // Adds an icon with its own transparency. Gives the new index.
     int AddIcon(const QImage& icon);
+    // Adds the image at index once more, for another row that shows it. Gives the new index;
+    // -1 for -1 and indexes that the list lacks.
+    int AddAgain(int index);
     // The image at index, or a null icon for -1 and indexes that the list lacks.
     QIcon Image(int index) const;
     int Count() const { return static_cast<int>(images_.size()); }

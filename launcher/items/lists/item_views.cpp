@@ -13,16 +13,58 @@
 
 namespace {
 
-void showItemImage(QTreeWidgetItem* row, int image, const ItemImageList& images) {
-    row->setData(0, kImageRole, image);
-    row->setIcon(0, images.Image(image));
-}
+// A row of an item view. It keeps the item slot it shows and the index of its image, and
+// answers its caption from the store and its icon from the view's image list, so that a
+// hundred thousand rows hold no copy of the names and no icon of their own.
+class ItemRow : public QTreeWidgetItem {
+public:
+    ItemRow(const Store& store, std::int32_t categorySlot, std::int32_t itemSlot, int image)
+        : store_(&store), categorySlot_(categorySlot), itemSlot_(itemSlot), image_(image) {}
 
-void showItemRow(QTreeWidgetItem* row, const std::string& name, int image,
-                 const ItemImageList& images) {
-    row->setText(0, QString::fromStdString(name));
-    showItemImage(row, image, images);
-}
+    QVariant data(int column, int role) const override {
+        if (column != 0)
+            return QTreeWidgetItem::data(column, role);
+        switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                return name();
+            case Qt::DecorationRole:
+                return treeWidget() ? ImageListOf(treeWidget()).Image(image_) : QIcon();
+            case kImageRole:
+                return image_;
+            case kItemSlotRole:
+                return itemSlot_;
+            default:
+                return QTreeWidgetItem::data(column, role);
+        }
+    }
+
+    void setData(int column, int role, const QVariant& value) override {
+        if (column == 0 && (role == kImageRole || role == kItemSlotRole)) {
+            (role == kImageRole ? image_ : itemSlot_) = value.toInt();
+            emitDataChanged();
+            return;
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+private:
+    // The name of the item in the row's slot; "" for a slot that the store no longer has,
+    // as while its category is deleted and before its view is cleared.
+    QString name() const {
+        if (categorySlot_ < 1 || categorySlot_ > static_cast<std::int32_t>(store_->Items.size()))
+            return {};
+        const std::vector<std::string>& names = store_->ItemsOf(categorySlot_).Names;
+        if (itemSlot_ < 1 || itemSlot_ > static_cast<std::int32_t>(names.size()))
+            return {};
+        return QString::fromStdString(names[static_cast<std::size_t>(itemSlot_ - 1)]);
+    }
+
+    const Store* store_;
+    std::int32_t categorySlot_;
+    std::int32_t itemSlot_;
+    int image_;
+};
 
 // The row of view that shows the item of itemSlot while its icon is still icon number index
 // of ico; null once it shows another icon, or the item is gone.
@@ -81,21 +123,27 @@ void ItemViews::SetFont(const QFont& font, const QColor& textColour) const {
             ui::SetListFont(view, font, textColour);
 }
 
-void AppendItemRow(QTreeWidget* view, const Store& store, std::int32_t categorySlot,
-                   std::int32_t itemSlot) {
+QTreeWidgetItem* MakeItemRow(QTreeWidget* view, const Store& store, std::int32_t categorySlot,
+                             std::int32_t itemSlot) {
     if (!view)
-        return;
-    const LaunchItem item = store.ItemsOf(categorySlot).Item(itemSlot);
-    auto* row = new QTreeWidgetItem();
-    view->addTopLevelItem(row);
-    const auto showLate = [view, &store, categorySlot, itemSlot, ico = item.Ico,
-                           index = item.Index](int image) {
+        return nullptr;
+    const ItemTable& items = store.ItemsOf(categorySlot);
+    const auto at = static_cast<std::size_t>(itemSlot - 1);
+    const std::string& ico = items.Icos[at];
+    const std::int32_t index = items.Indexes[at];
+    const auto showLate = [view, &store, categorySlot, itemSlot, ico, index](int image) {
         if (QTreeWidgetItem* shown =
                 rowShowingIcon(view, store.ItemsOf(categorySlot), itemSlot, ico, index))
-            showItemImage(shown, image, ImageListOf(view));
+            shown->setData(0, kImageRole, image);
     };
-    const int image = LookUpItemIcon(view, item, showLate);
-    showItemRow(row, item.Name, image, ImageListOf(view));
+    const int image = LookUpItemIcon(view, ico, index, showLate);
+    return new ItemRow(store, categorySlot, itemSlot, image);
+}
+
+void AppendItemRow(QTreeWidget* view, const Store& store, std::int32_t categorySlot,
+                   std::int32_t itemSlot) {
+    if (QTreeWidgetItem* row = MakeItemRow(view, store, categorySlot, itemSlot))
+        view->addTopLevelItem(row);
 }
 
 void InsertItemRow(QTreeWidget* view, std::int32_t row, const Store& store,
@@ -120,6 +168,6 @@ void UpdateItemRow(QTreeWidget* view, std::int32_t row, const LaunchItem& item) 
     QTreeWidgetItem* shown = view ? view->topLevelItem(row) : nullptr;
     if (!shown)
         return;
-    const int image = AddItemIcon(view, item, PictureTransparency::TopLeftPixel);
-    showItemRow(shown, item.Name, image, ImageListOf(view));
+    // The caption comes from the store; the new image shows it anew along with the icon.
+    shown->setData(0, kImageRole, AddItemIcon(view, item, PictureTransparency::TopLeftPixel));
 }

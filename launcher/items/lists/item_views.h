@@ -11,6 +11,7 @@ class QColor;
 class QFont;
 class QSize;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 struct ItemTable;
 struct LaunchItem;
@@ -52,6 +53,11 @@ private:
 // and not at all once the item has another icon. Nothing without a view.
 void AppendItemRow(QTreeWidget* view, const Store& store, std::int32_t categorySlot,
                    std::int32_t itemSlot);
+// The row that AppendItemRow appends, made but not yet added to the view (a load adds the rows
+// of a category at once). Its late icon finds it only once it is in the view. Null without a
+// view.
+QTreeWidgetItem* MakeItemRow(QTreeWidget* view, const Store& store, std::int32_t categorySlot,
+                             std::int32_t itemSlot);
 // AppendItemRow, with the row put at row (left at the end when row lies past it).
 void InsertItemRow(QTreeWidget* view, std::int32_t row, const Store& store,
                    std::int32_t categorySlot, std::int32_t itemSlot);

@@ -30,12 +30,13 @@ void TreeSwapList::ExchangeRows(int rowA, int rowB) {
     QTreeWidgetItem* second = list_->topLevelItem(rowB);
     if (!first || !second)
         return;
+    if (exchange_ == RowExchange::CaptionsAndImages) {
+        exchangeData(first, second, 0, kItemSlotRole);
+        exchangeData(first, second, 0, kImageRole);
+        return;
+    }
     for (int column = 0; column < list_->columnCount(); ++column)
         exchangeData(first, second, column, Qt::DisplayRole);
-    if (exchange_ == RowExchange::CaptionsAndImages) {
-        exchangeData(first, second, 0, Qt::DecorationRole);
-        exchangeData(first, second, 0, kImageRole);
-    }
 }
 
 ListMouse::ListMouse(QTreeWidget* list, RowExchange exchange)

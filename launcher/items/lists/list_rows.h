@@ -11,13 +11,14 @@
 class QTreeWidget;
 
 // Column 0 of an item view's row carries the index of its image in the view's image list
-// (-1 = none). Which slot a row shows is the store's business, not the row's.
+// (-1 = none) and the item slot whose name it shows.
 inline constexpr int kImageRole = Qt::UserRole;
+inline constexpr int kItemSlotRole = Qt::UserRole + 1;
 
 // How a list's rows change places. A list that reports columns (the category list)
 // exchanges the texts of every column, and its images stay where they are; one that
-// reports none (the item views, which show captions with icons) exchanges caption and
-// image together.
+// reports none (the item views, which show captions with icons) exchanges item slot and
+// image together, and with them the caption that the slot's name gives.
 enum class RowExchange { Texts, CaptionsAndImages };
 
 // A list widget as a RowSwapper sees it.
