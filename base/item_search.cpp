@@ -21,15 +21,14 @@ bool startsWord(std::string_view text, std::size_t at) {
     return (before < 0x80) != (here < 0x80) && (here & 0xC0) != 0x80;
 }
 
-// Whether query occurs at a word start of text, looking from its occurrence at first on.
-bool hasWordStartMatch(std::string_view text, std::string_view query, std::size_t first) {
+}  // namespace
+
+bool HasWordStartMatch(std::string_view text, std::string_view query, std::size_t first) {
     for (std::size_t at = first; at != std::string_view::npos; at = text.find(query, at + 1))
         if (startsWord(text, at))
             return true;
     return false;
 }
-
-}  // namespace
 
 std::string LowerAscii(std::string_view text) {
     std::string lowered(text);
@@ -53,29 +52,6 @@ SearchKey MakeSearchKey(std::string_view name, std::string_view path) {
 MatchRank RankMatch(const SearchKey& key, std::string_view query) {
     const std::string packed = key.name + '\n' + key.initials + '\n' + key.fileName + '\n';
     return RankOccurrence(packed, key.name.size(), key.initials.size(), query, packed.find(query));
-}
-
-// Where the first occurrence lies tells which part holds the query, and one at a part's start
-// is a prefix: only a word start later in the name needs another search.
-MatchRank RankOccurrence(std::string_view packed, std::size_t nameLength,
-                         std::size_t initialsLength, std::string_view query, std::size_t at) {
-    if (query.empty() || at == std::string_view::npos)
-        return MatchRank::None;
-    const std::string_view initials = packed.substr(nameLength + 1, initialsLength);
-    if (at < nameLength) {
-        const std::string_view name = packed.substr(0, nameLength);
-        if ((at == 0 && name.size() == query.size()) || initials == query)
-            return MatchRank::Exact;
-        if (at == 0 || initials.starts_with(query))
-            return MatchRank::Prefix;
-        return hasWordStartMatch(name, query, at) ? MatchRank::WordStart : MatchRank::Substring;
-    }
-    if (at <=
-        nameLength + initialsLength)  // not in the name: the first occurrence is in the initials
-        return at == nameLength + 1
-                   ? (initials.size() == query.size() ? MatchRank::Exact : MatchRank::Prefix)
-                   : MatchRank::Substring;
-    return MatchRank::Path;
 }
 
 }  // namespace base

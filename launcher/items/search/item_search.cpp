@@ -50,6 +50,15 @@ std::size_t findFrom(std::string_view text, std::string_view query, std::size_t 
     return std::string_view::npos;
 }
 
+template <typename T>
+std::vector<T> inOrder(const std::vector<T>& values, const std::vector<std::uint32_t>& order) {
+    std::vector<T> ordered;
+    ordered.reserve(order.size());
+    for (const std::uint32_t index : order)
+        ordered.push_back(values[index]);
+    return ordered;
+}
+
 }  // namespace
 
 // Among equal matches the items started more often, then more recently, come first; the
@@ -83,6 +92,8 @@ void ItemSearchIndex::build(const Store& store, const UsageCounts& usage) {
     texts_.reserve(packedTextBound(store, items));
     entries_.clear();
     entries_.reserve(items);
+    hits_.clear();
+    hits_.reserve(items);
     std::vector<StartedEntry> started;
     for (const std::int32_t categorySlot : store.Categories.Rows) {
         const ItemTable& table = store.ItemsOf(categorySlot);
@@ -91,8 +102,8 @@ void ItemSearchIndex::build(const Store& store, const UsageCounts& usage) {
             const auto at = static_cast<std::size_t>(itemSlot - 1);
             const base::SearchKey key = base::MakeSearchKey(table.Names[at], table.Paths[at]);
             const std::string_view parts[] = {cut(key.name), cut(key.initials), cut(key.fileName)};
-            entries_.push_back({{categorySlot, itemSlot, static_cast<std::int32_t>(row)},
-                                static_cast<std::uint32_t>(texts_.size()),
+            hits_.push_back({categorySlot, itemSlot, static_cast<std::int32_t>(row)});
+            entries_.push_back({static_cast<std::uint32_t>(texts_.size()),
                                 static_cast<std::uint16_t>(parts[0].size()),
                                 static_cast<std::uint16_t>(parts[1].size()),
                                 static_cast<std::uint16_t>(parts[2].size())});
@@ -115,18 +126,19 @@ void ItemSearchIndex::orderByUsage(std::vector<StartedEntry> started) {
     std::vector<bool> moved(entries_.size());
     for (const StartedEntry& entry : started)
         moved[entry.index] = true;
-    std::vector<Entry> ordered;
-    ordered.reserve(entries_.size());
+    std::vector<std::uint32_t> order;
+    order.reserve(entries_.size());
     const StartedEntry neverStarted{{}, 0};
     auto next = started.begin();
     for (; next != started.end() && *next < neverStarted; ++next)
-        ordered.push_back(entries_[next->index]);
+        order.push_back(next->index);
     for (std::uint32_t index = 0; index < entries_.size(); ++index)
         if (!moved[index])
-            ordered.push_back(entries_[index]);
+            order.push_back(index);
     for (; next != started.end(); ++next)
-        ordered.push_back(entries_[next->index]);
-    entries_ = std::move(ordered);
+        order.push_back(next->index);
+    entries_ = inOrder(entries_, order);
+    hits_ = inOrder(hits_, order);
 }
 
 std::string_view ItemSearchIndex::packed(const Entry& entry) const {
@@ -152,7 +164,7 @@ std::vector<SearchHit> ItemSearchIndex::Find(const std::string& query, std::size
         matches.push_back({index, static_cast<std::uint32_t>(at)});
         std::vector<SearchHit>& bucket = byRank[static_cast<std::size_t>(found)];
         if (bucket.size() < limit) {
-            bucket.push_back(entry.hit);
+            bucket.push_back(hits_[index]);
             bucket.back().rank = found;
         }
     };

@@ -37,9 +37,9 @@ private:
     // The entries lie in the order that breaks ties (most started, latest started, list
     // order), so the matches of each rank come out already in order. Their texts are packed
     // into one buffer: name, initials and file name, each followed by a line break, which no
-    // query holds.
+    // query holds. What a match gives back lies apart (hits_, in the same order), so that
+    // a search reads only the entries' places in the buffer.
     struct Entry {
-        SearchHit hit;
         std::uint32_t start = 0;
         std::uint16_t nameLength = 0;
         std::uint16_t initialsLength = 0;
@@ -65,6 +65,7 @@ private:
     Source source_;
 
     std::vector<Entry> entries_;
+    std::vector<SearchHit> hits_;
     std::string texts_;
     std::string lastQuery_;
     std::vector<Match> lastMatches_;  // in entry order
