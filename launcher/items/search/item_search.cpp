@@ -33,8 +33,18 @@ std::size_t packedTextBound(const Store& store, std::size_t& items) {
     return bytes;
 }
 
-// Where query (not empty) first occurs in text from position from on. A narrowing search
-// mostly finds it right at from, where the shorter query occurred.
+// Whether text holds part at position at. Queries are a few bytes long: comparing them in
+// place costs less than a call for each item.
+bool holdsAt(std::string_view text, std::size_t at, std::string_view part) {
+    if (at > text.size() || text.size() - at < part.size())
+        return false;
+    for (std::size_t n = 0; n < part.size(); ++n)
+        if (text[at + n] != part[n])
+            return false;
+    return true;
+}
+
+// Where query (not empty) first occurs in text from position from on.
 std::size_t findFrom(std::string_view text, std::string_view query, std::size_t from) {
     if (text.size() < query.size())
         return std::string_view::npos;
@@ -44,7 +54,7 @@ std::size_t findFrom(std::string_view text, std::string_view query, std::size_t 
         at = static_cast<const char*>(std::memchr(at, query[0], last - at + 1));
         if (!at)
             break;
-        if (std::memcmp(at, query.data(), query.size()) == 0)
+        if (holdsAt(text, static_cast<std::size_t>(at - begin), query))
             return static_cast<std::size_t>(at - begin);
     }
     return std::string_view::npos;
@@ -141,7 +151,7 @@ void ItemSearchIndex::orderByUsage(std::vector<StartedEntry> started) {
     hits_ = inOrder(hits_, order);
 }
 
-std::string_view ItemSearchIndex::packed(const Entry& entry) const {
+inline std::string_view ItemSearchIndex::packed(const Entry& entry) const {
     return {texts_.data() + entry.start,
             entry.nameLength + entry.initialsLength + entry.fileLength + 3u};
 }
@@ -176,8 +186,7 @@ std::vector<SearchHit> ItemSearchIndex::Find(const std::string& query, std::size
         const std::string_view added = std::string_view(lowered).substr(lastQuery_.size());
         for (const Match& match : lastMatches_) {
             const std::string_view text = packed(entries_[match.index]);
-            const std::size_t after = match.at + lastQuery_.size();
-            const bool followed = text.substr(after, added.size()) == added;
+            const bool followed = holdsAt(text, match.at + lastQuery_.size(), added);
             consider(match.index, followed ? match.at : findFrom(text, lowered, match.at + 1));
         }
     } else {
