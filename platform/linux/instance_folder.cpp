@@ -3,6 +3,7 @@
 #include "platform/os_result.h"
 
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -118,6 +120,17 @@ InstanceFolder FindInstanceFolder() {
     if (!privateFolderServes(temporary.empty() ? "/tmp" : temporary))
         privateFolderServes(CacheFolder());
     return found;
+}
+
+bool MakeSocketAddress(const std::string& path, sockaddr_un& address) {
+    address = {};
+    if (path.size() >= sizeof address.sun_path) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
 }
 
 bool IsPlainLockName(const std::string& className) {

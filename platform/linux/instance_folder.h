@@ -4,6 +4,8 @@
 // to everyone else; see platform/single_instance.h for the places and why), the names in
 // it, and the answers to a request.
 
+#include <sys/un.h>
+
 #include <string>
 
 namespace platform {
@@ -19,6 +21,10 @@ InstanceFolder FindInstanceFolder();
 
 // A class name names a lock when it is a plain file name.
 bool IsPlainLockName(const std::string& className);
+
+// The address of the local socket at path; false, with errno set, when path is too long for
+// one.
+bool MakeSocketAddress(const std::string& path, sockaddr_un& address);
 
 // The endings of the lock file and of the request socket after the class name.
 inline constexpr char kLockEnding[] = ".lock";

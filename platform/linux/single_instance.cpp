@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace platform {
@@ -23,6 +22,10 @@ namespace {
 
 // A longer line would be no request: it is refused unread.
 constexpr std::size_t kMaxRequestBytes = kMaxInstanceRequestBytes;
+
+std::string tooLong() {
+    return "the request is longer than " + std::to_string(kMaxRequestBytes) + " bytes";
+}
 
 bool fromSameUser(int fd) {
     ucred credentials{};
@@ -51,15 +54,13 @@ private:
             return end();  // gone without a whole line, or broken
         request_.append(buffer, static_cast<std::size_t>(got));
         const std::size_t lineEnd = request_.find('\n');
-        const std::string tooLong =
-            "the request is longer than " + std::to_string(kMaxRequestBytes) + " bytes";
         if (lineEnd == std::string::npos) {
             if (request_.size() > kMaxRequestBytes)
-                answer(tooLong);
+                answer(tooLong());
             return;
         }
         request_.resize(lineEnd);
-        answer(request_.size() > kMaxRequestBytes ? tooLong : onRequest_(request_));
+        answer(request_.size() > kMaxRequestBytes ? tooLong() : onRequest_(request_));
     }
 
     // One short line, which the socket's buffer takes whole.
@@ -120,13 +121,9 @@ private:
 
 // A socket listening at path, open to this user alone, or -1 with errno set.
 int listenAt(const std::string& path) {
-    sockaddr_un address{};
-    if (path.size() >= sizeof address.sun_path) {
-        errno = ENAMETOOLONG;
+    sockaddr_un address;
+    if (!MakeSocketAddress(path, address))
         return -1;
-    }
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
